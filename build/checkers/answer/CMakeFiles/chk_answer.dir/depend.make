@@ -1,0 +1,2 @@
+# Empty dependencies file for chk_answer.
+# This may be replaced when dependencies are built.

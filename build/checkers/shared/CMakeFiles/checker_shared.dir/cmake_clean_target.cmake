@@ -1,0 +1,3 @@
+file(REMOVE_RECURSE
+  "libchecker_shared.a"
+)

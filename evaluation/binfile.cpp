@@ -1,0 +1,56 @@
+#include "binfile.h"
+
+#include "iostatus.h"
+
+BinFile::~BinFile() {
+    if (open_) platform::close(handle_);
+}
+
+void BinFile::open_read_write(const std::string& path) {
+    if (io_pending()) return;
+    if (open_) platform::close(handle_);
+    open_ = false;
+    platform::Handle h;
+    if (uint16_t code = platform::open_read_write(path, h)) {
+        io_fail(code, 0);
+        return;
+    }
+    handle_ = h;
+    open_ = true;
+    offset_ = 0;
+}
+
+int32_t BinFile::read_record() {
+    if (io_pending()) return 0;
+    if (!open_) {
+        io_fail(IO_NOT_OPEN, 0);
+        return 0;
+    }
+    unsigned char b[4];
+    size_t have = 0;
+    while (have < 4) {
+        size_t got = 0;
+        if (uint16_t code = platform::read(handle_, b + have, 4 - have, got)) {
+            io_fail(code, offset_ + have);
+            return 0;
+        }
+        if (got == 0) {
+            io_fail(IO_PAST_END, offset_ + have);
+            return 0;
+        }
+        have += got;
+    }
+    offset_ += 4;
+    uint32_t v = b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24;
+    return static_cast<int32_t>(v);
+}
+
+void BinFile::close() {
+    if (io_pending()) return;
+    if (!open_) {
+        io_fail(IO_NOT_OPEN, 0);
+        return;
+    }
+    open_ = false;
+    if (uint16_t code = platform::close(handle_)) io_fail(code, offset_);
+}

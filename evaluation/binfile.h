@@ -1,0 +1,27 @@
+// A binary file of signed 32-bit little-endian records (the time file), also
+// used to test that the contestant's program can be opened.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform.h"
+
+class BinFile {
+public:
+    BinFile() = default;
+    BinFile(const BinFile&) = delete;
+    BinFile& operator=(const BinFile&) = delete;
+    ~BinFile();
+
+    // Opens an existing file for reading and writing; a file still open is closed first.
+    void open_read_write(const std::string& path);
+    // Reads the next record; a record cut short by the end of the file fails with 100.
+    int32_t read_record();
+    void close();
+
+private:
+    platform::Handle handle_ = platform::NO_HANDLE;
+    bool open_ = false;
+    uint64_t offset_ = 0;
+};

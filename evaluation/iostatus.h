@@ -1,0 +1,33 @@
+// The single program-wide I/O status and the run-time error report.
+#pragma once
+
+#include <cstdint>
+
+// I/O codes of the reading rules (the platform's own codes are in platform.h).
+constexpr uint16_t IO_FILE_NOT_FOUND = 2;
+constexpr uint16_t IO_PATH_NOT_FOUND = 3;
+constexpr uint16_t IO_PAST_END = 100;
+constexpr uint16_t IO_NOT_OPEN = 103;
+constexpr uint16_t IO_NOT_FOR_INPUT = 104;
+constexpr uint16_t IO_BAD_NUMBER = 106;
+// Test data that does not fit the tables of the kit (too many tests, slots,
+// persons, flights or items): the run ends like for malformed test data.
+constexpr uint16_t IO_DATA_TOO_LARGE = 201;
+
+// True while a failure is pending: every stream operation then does nothing.
+bool io_pending();
+
+// Records a failure unless one is already pending. 'where' is the byte offset
+// in the file at which the failing operation stood; it becomes the address of
+// the run-time error report, so that the report points into the data.
+void io_fail(uint16_t code, uint64_t where);
+
+// The status query: returns the status and resets it to 0.
+uint16_t io_result();
+
+// The fatal check: with a failure pending, writes the run-time error report
+// and ends the process with the code as its exit status.
+void fatal_check();
+
+// Ends the run at once with the run-time error report for code.
+[[noreturn]] void runtime_error(uint16_t code, uint64_t where);

@@ -1,0 +1,54 @@
+// The platform layer: the only place that knows how files are opened, read,
+// written and closed, how paths are joined, and how the process ends.
+// Every failure comes back as an I/O code of the reading rules (0 = success).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+#ifdef _WIN32
+constexpr char PATH_SEP = '\\';
+using Handle = void*;
+#else
+constexpr char PATH_SEP = '/';
+using Handle = int;
+#endif
+
+extern const Handle NO_HANDLE;
+
+// I/O codes for failures the platform reports that have no code of their own.
+constexpr uint16_t IO_ACCESS_DENIED = 5;   // also: not a regular file, in use
+constexpr uint16_t IO_READ_FAILED = 100;   // also: binary record read past the end
+constexpr uint16_t IO_WRITE_FAILED = 101;  // also: disk full, file too large
+
+// Called once at program start: binary standard streams, no death by signal
+// when a write fails (file size limit, closed pipe).
+void init();
+
+// Opens an existing regular file for reading, or for reading and writing.
+// Anything that is not a regular file (directory, FIFO, device, socket) is
+// refused with code 5 and never blocks.
+uint16_t open_read(const std::string& path, Handle& h);
+uint16_t open_read_write(const std::string& path, Handle& h);
+
+// Creates or empties a file for writing. A symbolic link standing in its
+// place is removed and replaced, never written through.
+uint16_t create(const std::string& path, Handle& h);
+
+// Reads up to n bytes; got = 0 means the end of the file.
+uint16_t read(Handle h, void* buf, size_t n, size_t& got);
+uint16_t write(Handle h, const void* buf, size_t n);
+uint16_t close(Handle h);
+
+// Writes bytes to standard output as they are (no line end translation).
+void write_stdout(const std::string& bytes);
+
+// The standard input handle (the wait for Enter of javit).
+Handle stdin_handle();
+
+[[noreturn]] void exit_process(int status);
+
+}  // namespace platform

@@ -1,0 +1,131 @@
+// POSIX side of the platform layer.
+#include "platform.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+const Handle NO_HANDLE = -1;
+
+namespace {
+
+// True when the directory part of path names an existing directory.
+bool directory_exists(const std::string& path) {
+    size_t slash = path.find_last_of(PATH_SEP);
+    if (slash == std::string::npos) return true;
+    std::string dir = path.substr(0, slash == 0 ? 1 : slash);
+    struct stat st;
+    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Maps errno after a failed open or create; 2 and 3 follow the DOS codes
+// (no such file, no such directory), everything else counts as refused.
+uint16_t open_failure(const std::string& path, int err) {
+    switch (err) {
+        case ENOENT:
+            return directory_exists(path) ? 2 : 3;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+            return 3;
+        case EMFILE:
+        case ENFILE:
+            return 4;  // too many open files
+        default:
+            return IO_ACCESS_DENIED;
+    }
+}
+
+// Keeps an open descriptor only when it refers to a regular file.
+uint16_t keep_if_regular(int fd, Handle& h) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return IO_ACCESS_DENIED;
+    }
+    h = fd;
+    return 0;
+}
+
+uint16_t open_existing(const std::string& path, int flags, Handle& h) {
+    // O_NONBLOCK: opening a FIFO must never wait for a writer or reader.
+    int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return open_failure(path, errno);
+    return keep_if_regular(fd, h);
+}
+
+}  // namespace
+
+void init() {
+    std::signal(SIGXFSZ, SIG_IGN);  // a write over the size limit fails with EFBIG
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+uint16_t open_read(const std::string& path, Handle& h) { return open_existing(path, O_RDONLY, h); }
+
+uint16_t open_read_write(const std::string& path, Handle& h) { return open_existing(path, O_RDWR, h); }
+
+uint16_t create(const std::string& path, Handle& h) {
+    const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    int fd = ::open(path.c_str(), flags, 0644);
+    if (fd < 0 && errno == ELOOP) {
+        // A symbolic link in the file's place: replace the link, never its target.
+        struct stat st;
+        if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::unlink(path.c_str()) == 0)
+            fd = ::open(path.c_str(), flags | O_EXCL, 0644);
+        else
+            errno = ELOOP;
+    }
+    if (fd < 0) return open_failure(path, errno);
+    return keep_if_regular(fd, h);
+}
+
+uint16_t read(Handle h, void* buf, size_t n, size_t& got) {
+    got = 0;
+    for (;;) {
+        ssize_t r = ::read(h, buf, n);
+        if (r >= 0) {
+            got = static_cast<size_t>(r);
+            return 0;
+        }
+        if (errno != EINTR) return IO_READ_FAILED;
+    }
+}
+
+uint16_t write(Handle h, const void* buf, size_t n) {
+    const char* p = static_cast<const char*>(buf);
+    while (n > 0) {
+        ssize_t w = ::write(h, p, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return errno == EACCES || errno == EPERM ? IO_ACCESS_DENIED : IO_WRITE_FAILED;
+        }
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return 0;
+}
+
+uint16_t close(Handle h) { return ::close(h) == 0 ? 0 : IO_WRITE_FAILED; }
+
+void write_stdout(const std::string& bytes) {
+    const char* p = bytes.data();
+    size_t n = bytes.size();
+    while (n > 0) {
+        ssize_t w = ::write(STDOUT_FILENO, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return;  // diagnostics only: nothing to do when stdout is gone
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+}
+
+Handle stdin_handle() { return STDIN_FILENO; }
+
+void exit_process(int status) { std::exit(status); }
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+// The task record with its results table, and the grade file printed from it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+constexpr int MAXTEST = 20;
+constexpr int MAXCRIT = 3;
+constexpr size_t MAX_MSG = 80;
+
+// Tables are indexed from 1: [row][test] with rows 1..MAXCRIT, tests 1..MAXTEST.
+struct TaskRecord {
+    double REALPARAM = 0;
+    int16_t CRITS = 0;
+    int16_t TESTS = 0;
+    int16_t POINTS[MAXCRIT + 1][MAXTEST + 1] = {};
+    int16_t GRADES[MAXCRIT + 1][MAXTEST + 1] = {};
+    std::string MSGS[MAXCRIT + 1][MAXTEST + 1];
+    int32_t TIMES[MAXTEST + 1] = {};
+};
+
+extern TaskRecord TASK;
+extern int16_t ATC;    // current test: 0 before the first, then 1, 2, ...
+extern int16_t TCASE;  // number of tests to run
+
+// Sets MSGS[row][test] to the first 80 bytes of text; cells outside the
+// table are ignored, so no caller can write beyond it.
+void set_message(int row, int test, const std::string& text);
+
+// Writes TNAME.grd from the results table; a failure ends the run.
+void WRITEGRD();

@@ -1,0 +1,61 @@
+#include "testfiles.h"
+
+#include "contest.h"
+#include "iostatus.h"
+#include "platform.h"
+#include "results.h"
+#include "testlib.h"
+
+TextIn TINF, TOUTF, COUTF;
+BinFile TIMEF;
+std::string TCS;
+std::string TIMEFNAME, COUTFNAME, TINFNAME, TOUTFNAME;
+
+namespace {
+
+const char TEX[] = "123456789abcdefghijk";
+
+// Records why a file of the test did not open; the status is queried, so it is 0 again.
+bool failed(const char* stdout_line, const std::string& message) {
+    io_result();
+    if (stdout_line) platform::write_stdout(std::string(stdout_line) + "\r\n");
+    set_message(1, ATC, message);
+    return false;
+}
+
+}  // namespace
+
+bool OPENALL() {
+    TCS = std::string(1, TEX[ATC - 1]);
+    const std::string testdir = TESTDIR + platform::PATH_SEP;
+    TIMEFNAME = cut255(TNAME + ".st" + TCS);
+    COUTFNAME = cut255(TNAME + ".ki" + TCS);
+    TINFNAME = cut255(testdir + TNAME + ".be" + TCS);
+    TOUTFNAME = cut255(testdir + TNAME + ".ki" + TCS);
+
+    TIMEF.open_read_write(TIMEFNAME);
+    if (io_pending()) return failed("Testlib error: Time file not found", "TEST ERROR: Time file not found");
+    const int32_t time = TIMEF.read_record();
+    const int32_t second = TIMEF.read_record();
+    fatal_check();
+    TASK.TIMES[ATC] = second < 0 ? second : time;
+
+    COUTF.open(COUTFNAME);
+    if (io_pending()) return failed(nullptr, "HIBA: Nincs output \xE1llom\xE1ny");
+    TINF.open(TINFNAME);
+    if (io_pending()) return failed("Testlib error:Test input not found", "TEST ERROR: Test input not found");
+    TOUTF.open(TOUTFNAME);
+    if (io_pending()) return failed("Testlib error:Test outpout not found", "TEST ERROR: Test output not found");
+    return true;
+}
+
+void CLOSEALL() {
+    TIMEF.close();
+    io_result();
+    COUTF.close();
+    io_result();
+    TINF.close();
+    io_result();
+    TOUTF.close();
+    io_result();
+}

@@ -1,0 +1,61 @@
+#include "textout.h"
+
+#include <cstring>
+
+#include "iostatus.h"
+
+TextOut::~TextOut() {
+    if (open_) platform::close(handle_);
+}
+
+void TextOut::create(const std::string& path) {
+    if (io_pending()) return;
+    if (open_) platform::close(handle_);
+    open_ = false;
+    platform::Handle h;
+    if (uint16_t code = platform::create(path, h)) {
+        io_fail(code, 0);
+        return;
+    }
+    handle_ = h;
+    open_ = true;
+    len_ = 0;
+    written_ = 0;
+}
+
+void TextOut::write(const std::string& bytes) {
+    if (io_pending()) return;
+    if (!open_) {
+        io_fail(IO_NOT_OPEN, 0);
+        return;
+    }
+    const char* p = bytes.data();
+    size_t n = bytes.size();
+    while (n > 0 && !io_pending()) {
+        size_t room = BUF_SIZE - len_;
+        size_t k = n < room ? n : room;
+        std::memcpy(buf_ + len_, p, k);
+        len_ += k;
+        p += k;
+        n -= k;
+        if (len_ == BUF_SIZE) flush();
+    }
+}
+
+void TextOut::flush() {
+    if (len_ == 0) return;
+    if (uint16_t code = platform::write(handle_, buf_, len_)) io_fail(code, written_);
+    written_ += len_;
+    len_ = 0;
+}
+
+void TextOut::close() {
+    if (io_pending()) return;
+    if (!open_) {
+        io_fail(IO_NOT_OPEN, 0);
+        return;
+    }
+    flush();
+    open_ = false;
+    if (uint16_t code = platform::close(handle_)) io_fail(code, written_);
+}
