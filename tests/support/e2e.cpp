@@ -1,0 +1,113 @@
+#include "e2e.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace e2e {
+
+std::string crlf(std::string_view text) {
+    std::string s;
+    for (char c : text) {
+        if (c == '\n') s += '\r';
+        s += c;
+    }
+    return s;
+}
+
+std::string time_file(int32_t a, int32_t b) {
+    std::string s;
+    for (int32_t v : {a, b})
+        for (int i = 0; i < 4; ++i) s += static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
+    return s;
+}
+
+char suffix(int t) { return "123456789abcdefghijk"[t - 1]; }
+
+std::string program(const std::string& name) { return std::string(KIT_BIN_DIR) + "/" + name + KIT_EXE_SUFFIX; }
+
+Sandbox::Sandbox() {
+    std::random_device rd;
+    for (;;) {
+        fs::path p = fs::temp_directory_path() / ("kit-" + std::to_string(rd()));
+        if (fs::create_directory(p)) {
+            root_ = p.string();
+            break;
+        }
+    }
+}
+
+Sandbox::~Sandbox() {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+}
+
+void Sandbox::put(const std::string& rel, const std::string& bytes) const {
+    fs::path p = path(rel);
+    fs::create_directories(p.parent_path());
+    std::ofstream f(p, std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!f) throw std::runtime_error("cannot write " + p.string());
+}
+
+std::string Sandbox::get(const std::string& rel) const {
+    std::ifstream f(path(rel), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+bool Sandbox::exists(const std::string& rel) const {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path(rel), ec));
+}
+
+void Sandbox::remove(const std::string& rel) const {
+    std::error_code ec;
+    fs::remove_all(path(rel), ec);
+}
+
+void Sandbox::make_dir(const std::string& rel) const { fs::create_directories(path(rel)); }
+
+Contest::Contest(const std::string& task_name, int tests, int crits) : task(task_name) {
+    std::string desc = "1\n" + task + "\n1.0\n" + std::to_string(tests) + "\n" + std::to_string(crits) + "\n";
+    for (int r = 0; r < crits; ++r) {
+        for (int t = 0; t < tests; ++t) desc += "1 ";
+        desc += "\n";
+    }
+    put("tests/verseny.dat", crlf(desc));
+    put("c/" + task + ".exe", "MZ");
+}
+
+void Contest::test(int t, std::optional<std::string> input, std::optional<std::string> reference,
+                   std::optional<std::string> output, std::optional<std::string> time) const {
+    const std::string s(1, suffix(t));
+    if (input) put("tests/" + task + ".be" + s, *input);
+    if (reference) put("tests/" + task + ".ki" + s, *reference);
+    if (output) put("c/" + task + ".ki" + s, *output);
+    if (time) put("c/" + task + ".st" + s, *time);
+}
+
+Result Contest::check(const std::string& checker) const {
+    remove("c/" + task + ".grd");
+    return run(program(checker), {"../tests", task}, "c");
+}
+
+std::optional<std::string> Contest::grade_file() const {
+    if (!exists("c/" + task + ".grd")) return std::nullopt;
+    return get("c/" + task + ".grd");
+}
+
+std::string one_test_grd(const std::vector<std::pair<int, std::string>>& rows, int32_t time) {
+    std::string s;
+    for (const auto& row : rows) {
+        std::string g = std::to_string(row.first);
+        s += std::string(g.size() < 3 ? 3 - g.size() : 0, ' ') + g + "\r\n";
+    }
+    for (size_t r = 0; r < rows.size(); ++r) s += " 1." + std::to_string(r + 1) + " " + rows[r].second + "\r\n";
+    return s + std::to_string(time) + " \r\n";
+}
+
+}  // namespace e2e

@@ -1,0 +1,80 @@
+// End-to-end test support: a fresh temporary directory per test, the files of
+// a contest in it, and a run of a real program there with its standard
+// output, standard error and exit status captured.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace e2e {
+
+// Turns every "\n" into "\r\n": expected files are written readably in tests.
+std::string crlf(std::string_view text);
+
+// The 8 bytes of a time file holding a and b.
+std::string time_file(int32_t a, int32_t b);
+
+// The suffix of test t in file names: 1..9, then a..k.
+char suffix(int t);
+
+// Path of a program of the kit in the build's bin directory.
+std::string program(const std::string& name);
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class Sandbox {
+public:
+    Sandbox();
+    ~Sandbox();
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
+
+    const std::string& root() const { return root_; }
+    std::string path(const std::string& rel) const { return root_ + "/" + rel; }
+    // Writes a file (creating its directories), relative to the root.
+    void put(const std::string& rel, const std::string& bytes) const;
+    std::string get(const std::string& rel) const;
+    bool exists(const std::string& rel) const;
+    void remove(const std::string& rel) const;
+    void make_dir(const std::string& rel) const;
+
+    // Runs a program with the given directory (relative to the root) as its
+    // current directory and input as its standard input.
+    Result run(const std::string& prog, const std::vector<std::string>& args, const std::string& cwd = ".",
+               const std::string& input = "") const;
+
+private:
+    std::string root_;
+};
+
+// A contest in a sandbox: the test directory "tests" with verseny.dat, and
+// the contestant's directory "c" with the contestant's program.
+class Contest : public Sandbox {
+public:
+    // One task block with the given size and 1 point per cell; the ".exe" too.
+    Contest(const std::string& task, int tests, int crits);
+
+    // Writes the four files of test t; a std::nullopt leaves that file out.
+    void test(int t, std::optional<std::string> input, std::optional<std::string> reference,
+              std::optional<std::string> output, std::optional<std::string> time = time_file(100, 0)) const;
+
+    // Runs a checker in "c" with the arguments "../tests" and the task name.
+    Result check(const std::string& checker) const;
+    // The grade file the last run left, or std::nullopt.
+    std::optional<std::string> grade_file() const;
+
+    const std::string task;
+};
+
+// The grade file of a single test: rows of {grade, message} and its time.
+std::string one_test_grd(const std::vector<std::pair<int, std::string>>& rows, int32_t time = 100);
+
+}  // namespace e2e

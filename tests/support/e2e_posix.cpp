@@ -1,0 +1,41 @@
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "e2e.h"
+
+namespace e2e {
+
+Result Sandbox::run(const std::string& prog, const std::vector<std::string>& args, const std::string& cwd,
+                    const std::string& input) const {
+    put(".run/in", input);
+    const std::string out = path(".run/out"), err = path(".run/err"), in = path(".run/in");
+    const std::string dir = path(cwd);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int fin = open(in.c_str(), O_RDONLY);
+        int fout = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int ferr = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fin < 0 || fout < 0 || ferr < 0 || chdir(dir.c_str()) != 0) _exit(250);
+        dup2(fin, 0);
+        dup2(fout, 1);
+        dup2(ferr, 2);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(prog.c_str()));
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(prog.c_str(), argv.data());
+        _exit(251);
+    }
+    Result r;
+    int wstatus = 0;
+    if (pid > 0 && waitpid(pid, &wstatus, 0) == pid)
+        r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    r.out = get(".run/out");
+    r.err = get(".run/err");
+    return r;
+}
+
+}  // namespace e2e
