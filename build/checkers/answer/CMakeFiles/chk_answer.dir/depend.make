@@ -1,2 +1,0 @@
-# Empty dependencies file for chk_answer.
-# This may be replaced when dependencies are built.

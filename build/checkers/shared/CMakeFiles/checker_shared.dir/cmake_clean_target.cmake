@@ -1,3 +1,0 @@
-file(REMOVE_RECURSE
-  "libchecker_shared.a"
-)
