@@ -1,0 +1,1 @@
+Hello , world .Mi ez ?Semmi !Ez( csak )egy   pelda ,nem [  igaz ]
