@@ -3,9 +3,9 @@
 #include "messages.h"
 #include "testlib.h"
 
-void eval_single_number(WrongAnswerMessage wrong_answer) {
+bool check_first_number(WrongAnswerMessage wrong_answer, int32_t& expected) {
     // 1. The expected answer and a line skip, fatal.
-    const int32_t expected = read_int(TOUTF);
+    expected = read_int(TOUTF);
     skip_line(TOUTF);
     fatal_check();
     // 2. The received answer and a line skip, guarded, then one status query.
@@ -14,13 +14,19 @@ void eval_single_number(WrongAnswerMessage wrong_answer) {
     // 3. An unreadable answer.
     if (io_result() != 0) {
         WRITEMSG(1, MSG_FORMAT);
-        return;
+        return false;
     }
-    // 4. A right answer.
-    if (expected == received) {
-        grade_right(1);
-        return;
+    // 4. A wrong answer.
+    if (expected != received) {
+        WRITEMSG(1, wrong_answer(expected, received));
+        return false;
     }
-    // 5. A wrong answer.
-    WRITEMSG(1, wrong_answer(expected, received));
+    // 5. A right answer.
+    grade_right(1);
+    return true;
+}
+
+void eval_single_number(WrongAnswerMessage wrong_answer) {
+    int32_t expected;
+    check_first_number(wrong_answer, expected);
 }

@@ -100,14 +100,23 @@ std::optional<std::string> Contest::grade_file() const {
     return get("c/" + task + ".grd");
 }
 
-std::string one_test_grd(const std::vector<std::pair<int, std::string>>& rows, int32_t time) {
+std::string one_test_grd(const Rows& rows, int32_t time) { return grd({rows}, {time}); }
+
+std::string grd(const std::vector<Rows>& tests, const std::vector<int32_t>& times) {
+    auto field = [](const std::string& v, size_t width) {
+        return std::string(v.size() < width ? width - v.size() : 0, ' ') + v;
+    };
+    const size_t crits = tests.empty() ? 0 : tests[0].size();
     std::string s;
-    for (const auto& row : rows) {
-        std::string g = std::to_string(row.first);
-        s += std::string(g.size() < 3 ? 3 - g.size() : 0, ' ') + g + "\r\n";
+    for (size_t r = 0; r < crits; ++r) {
+        for (const Rows& rows : tests) s += field(std::to_string(rows[r].first), 3);
+        s += "\r\n";
     }
-    for (size_t r = 0; r < rows.size(); ++r) s += " 1." + std::to_string(r + 1) + " " + rows[r].second + "\r\n";
-    return s + std::to_string(time) + " \r\n";
+    for (size_t t = 0; t < tests.size(); ++t)
+        for (size_t r = 0; r < crits; ++r)
+            s += field(std::to_string(t + 1), 2) + "." + std::to_string(r + 1) + " " + tests[t][r].second + "\r\n";
+    for (int32_t time : times) s += std::to_string(time) + " ";
+    return s + "\r\n";
 }
 
 }  // namespace e2e

@@ -74,7 +74,13 @@ public:
     const std::string task;
 };
 
-// The grade file of a single test: rows of {grade, message} and its time.
-std::string one_test_grd(const std::vector<std::pair<int, std::string>>& rows, int32_t time = 100);
+// The rows of one test in a grade file: {grade, message} per criterion.
+using Rows = std::vector<std::pair<int, std::string>>;
+
+// The grade file of a single test: its rows and its time.
+std::string one_test_grd(const Rows& rows, int32_t time = 100);
+
+// The grade file of several tests: each test's rows (all of one length) and times.
+std::string grd(const std::vector<Rows>& tests, const std::vector<int32_t>& times);
 
 }  // namespace e2e
