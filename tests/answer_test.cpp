@@ -2,23 +2,16 @@
 #include <gtest/gtest.h>
 
 #include "e2e.h"
+#include "verdicts.h"
 
 namespace {
 
-const std::string RIGHT = "HELYES";
-const std::string FORMAT = "HIBA: Output form\xA0tum hiba";
-const std::string WRONG = "HIBA: Hib\xA0s kimenet";
-
-struct Case {
-    const char* name;
-    std::string reference;
-    std::string output;
-    int grade;
-    std::string message;
-};
+using e2e::FORMAT;
+using e2e::RIGHT;
+using e2e::WRONG;
 
 TEST(ChkAnswer, Verdicts) {
-    const Case cases[] = {
+    e2e::expect_row_one("chk_answer", "answer", {
         {"blank lines and words around", "42\r\n", "\r\n   42 and words\r\nmore\r\n", 1, RIGHT},
         {"wrong value", "5\r\n", "7\r\n", 0, WRONG},
         {"no bytes at all", "5\r\n", "", 0, FORMAT},
@@ -32,15 +25,7 @@ TEST(ChkAnswer, Verdicts) {
         {"word first", "42", "answer 42", 0, FORMAT},
         {"end mark attached", "42", "42\x1A", 0, FORMAT},
         {"reference of only blanks reads 0", "  \r\n", "0", 1, RIGHT},
-    };
-    for (const Case& c : cases) {
-        e2e::Contest contest("answer", 1, 1);
-        contest.test(1, "whatever", c.reference, c.output);
-        e2e::Result r = contest.check("chk_answer");
-        EXPECT_EQ(r.status, 0) << c.name;
-        EXPECT_EQ(r.out, "") << c.name;
-        EXPECT_EQ(contest.grade_file(), e2e::one_test_grd({{c.grade, c.message}})) << c.name;
-    }
+    });
 }
 
 TEST(ChkAnswer, TestInputNeverMatters) {
@@ -60,13 +45,14 @@ TEST(ChkAnswer, OnlyRowOneIsWritten) {
 }
 
 TEST(ChkAnswer, MalformedReferenceEndsTheRun) {
-    for (const std::string reference : {"", "x"}) {
+    const struct {
+        std::string reference;
+        uint32_t address;
+    } cases[] = {{"", 0}, {"x", 1}};
+    for (const auto& c : cases) {
         e2e::Contest contest("answer", 1, 1);
-        contest.test(1, "", reference, "3");
-        e2e::Result r = contest.check("chk_answer");
-        EXPECT_EQ(r.status, 106);
-        EXPECT_EQ(r.out.rfind("Runtime error 106 at 0x", 0), 0u) << r.out;
-        EXPECT_FALSE(contest.grade_file());
+        contest.test(1, "", c.reference, "3");
+        e2e::expect_runtime_error(contest, "chk_answer", 106, c.address, c.reference);
     }
 }
 

@@ -3,23 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "e2e.h"
+#include "verdicts.h"
 
 namespace {
 
-const std::string RIGHT = "HELYES";
-const std::string FORMAT = "HIBA: Output form\xA0tum hiba";
-const std::string WRONG = "HIBA: Hib\xA0s kimenet";
-
-struct Case {
-    const char* name;
-    std::string reference;
-    std::string output;
-    int grade;
-    std::string message;
-};
+using e2e::FORMAT;
+using e2e::RIGHT;
+using e2e::WRONG;
 
 TEST(ChkChoice, Verdicts) {
-    const Case cases[] = {
+    e2e::expect_row_one("chk_choice", "choice", {
         {"first accepted value", "3 17 42\r\n", "3\r\n", 1, RIGHT},
         {"middle accepted value", "3 17 42\r\n", "17\r\n", 1, RIGHT},
         {"last accepted value, no line end", "3 17 42", "42", 1, RIGHT},
@@ -42,15 +35,7 @@ TEST(ChkChoice, Verdicts) {
         {"only the first number counts", "3 17\r\n", "4 3\r\n17\r\n", 0, WRONG},
         {"further numbers and lines ignored", "3 17\r\n", "17 4\r\n5\r\n", 1, RIGHT},
         {"empty lines before the answer", "3 17\r\n", "\r\n\r\n   17\r\n", 1, RIGHT},
-    };
-    for (const Case& c : cases) {
-        e2e::Contest contest("choice", 1, 1);
-        contest.test(1, "whatever", c.reference, c.output);
-        e2e::Result r = contest.check("chk_choice");
-        EXPECT_EQ(r.status, 0) << c.name;
-        EXPECT_EQ(r.out, "") << c.name;
-        EXPECT_EQ(contest.grade_file(), e2e::one_test_grd({{c.grade, c.message}})) << c.name;
-    }
+    });
 }
 
 // Each test starts with no accepted value: test 1's values do not carry over.
@@ -58,15 +43,14 @@ TEST(ChkChoice, AcceptedValuesBelongToOneTest) {
     e2e::Contest contest("choice", 2, 1);
     contest.test(1, "", "5 6\r\n", "5\r\n");
     contest.test(2, "", "7\r\n", "6\r\n");
-    contest.check("chk_choice");
-    EXPECT_EQ(contest.grade_file(), e2e::crlf("  1  0\n 1.1 HELYES\n 2.1 " + WRONG + "\n100 100 \n"));
+    e2e::expect_grades(contest, "chk_choice", e2e::crlf("  1  0\n 1.1 HELYES\n 2.1 " + WRONG + "\n100 100 \n"),
+                       "two tests");
 }
 
 TEST(ChkChoice, RowsTwoAndThreeAreNeverTouched) {
     e2e::Contest contest("choice", 1, 3);
     contest.test(1, "", "5\r\n", "5\r\n");
-    contest.check("chk_choice");
-    EXPECT_EQ(contest.grade_file(), e2e::one_test_grd({{1, RIGHT}, {0, ""}, {0, ""}}));
+    e2e::expect_grades(contest, "chk_choice", e2e::one_test_grd({{1, RIGHT}, {0, ""}, {0, ""}}), "3 rows");
 }
 
 // An accepted value outside 1..200 is malformed test data: the run ends with
@@ -75,24 +59,19 @@ TEST(ChkChoice, AcceptedValueBeyondTheTableEndsTheRun) {
     const struct {
         std::string reference;
         int status;
-        const char* address;
+        uint32_t address;
     } cases[] = {
-        {"3 201\r\n", 201, "0x00000005"},
-        {"0\r\n", 201, "0x00000001"},
-        {"-1 3\r\n", 201, "0x00000002"},
-        {"2147483647", 201, "0x0000000A"},
-        {"3 x\r\n", 106, "0x00000003"},
-        {"3 17\x1A\r\n", 106, "0x00000005"},
+        {"3 201\r\n", 201, 5},
+        {"0\r\n", 201, 1},
+        {"-1 3\r\n", 201, 2},
+        {"2147483647", 201, 10},
+        {"3 x\r\n", 106, 3},
+        {"3 17\x1A\r\n", 106, 5},
     };
     for (const auto& c : cases) {
         e2e::Contest contest("choice", 1, 1);
         contest.test(1, "", c.reference, "3\r\n");
-        e2e::Result r = contest.check("chk_choice");
-        EXPECT_EQ(r.status, c.status) << c.reference;
-        EXPECT_EQ(r.out, "Runtime error " + std::to_string(c.status) + " at " + c.address + "\r\n  " + c.address +
-                             "\r\n\r\n")
-            << c.reference;
-        EXPECT_FALSE(contest.grade_file()) << c.reference;
+        e2e::expect_runtime_error(contest, "chk_choice", c.status, c.address, c.reference);
     }
 }
 

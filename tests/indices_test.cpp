@@ -3,18 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "e2e.h"
+#include "verdicts.h"
 
 namespace {
 
-const std::string RIGHT = "HELYES";
-const std::string FORMAT = "HIBA: Output form\xA0tum hiba";
-const std::string WRONG = "HIBA: Hib\xA0s kimenet";
-const std::string BAD_NUMBER = "HIBA: Hib\xA0s sorsz\xA0m";
+using e2e::FORMAT;
+using e2e::RIGHT;
+using e2e::WRONG;
+using e2e::wrong_value;
 
-// "HIBA: Hibás kimenet, a megoldás <M> és nem <K>" in code page 852.
-std::string wrong_count(const std::string& m, const std::string& k) {
-    return "HIBA: Hib\xA0s kimenet, a megold\xA0s " + m + " \x82s nem " + k;
-}
+const std::string BAD_NUMBER = "HIBA: Hib\xA0s sorsz\xA0m";
 
 using Row = std::pair<int, std::string>;
 const Row right{1, RIGHT}, format{0, FORMAT}, wrong{0, WRONG}, bad_number{0, BAD_NUMBER}, untouched{0, ""};
@@ -50,13 +48,13 @@ TEST(ChkIndices, Verdicts) {
         {"end mark attached to a number", N5, SET, "3\r\n1 3 5\x1A", right, format},
         {"fewer numbers, ending after the digit", N5, SET, "3\r\n1 3", right, format},
         {"fewer numbers, then a line end", N5, SET, "3\r\n1 3\r\n", right, bad_number},
-        {"count too small", N5, SET, "2\r\n1 3\r\n", {0, wrong_count("3", "2")}, untouched},
-        {"negative count", N5, SET, "-3\r\n1 3 5\r\n", {0, wrong_count("3", "-3")}, untouched},
+        {"count too small", N5, SET, "2\r\n1 3\r\n", {0, wrong_value("3", "2")}, untouched},
+        {"negative count", N5, SET, "-3\r\n1 3 5\r\n", {0, wrong_value("3", "-3")}, untouched},
         {"extreme counts", N5, "-2147483648\r\n", "2147483647\r\n",
-         {0, wrong_count("-2147483648", "2147483647")}, untouched},
+         {0, wrong_value("-2147483648", "2147483647")}, untouched},
         {"unreadable count", N5, SET, "three\r\n1 3 5\r\n", format, untouched},
         {"empty output", N5, SET, "", format, untouched},
-        {"white space only against 3", N5, SET, "\r\n", {0, wrong_count("3", "0")}, untouched},
+        {"white space only against 3", N5, SET, "\r\n", {0, wrong_value("3", "0")}, untouched},
         {"white space only against 0", N5, "0\r\n", " \r\n", right, right},
         {"N below 1", "0\r\n", "1\r\n1\r\n", "1\r\n1\r\n", right, bad_number},
         {"N negative", "-4\r\n", "0\r\n", "0\r\n", right, right},
@@ -65,18 +63,14 @@ TEST(ChkIndices, Verdicts) {
     for (const Case& c : cases) {
         e2e::Contest contest("indices", 1, 2);
         contest.test(1, c.input, c.reference, c.output);
-        e2e::Result r = contest.check("chk_indices");
-        EXPECT_EQ(r.status, 0) << c.name;
-        EXPECT_EQ(r.out, "") << c.name;
-        EXPECT_EQ(contest.grade_file(), e2e::one_test_grd({c.row1, c.row2})) << c.name;
+        e2e::expect_grades(contest, "chk_indices", e2e::one_test_grd({c.row1, c.row2}), c.name);
     }
 }
 
 TEST(ChkIndices, RowThreeIsNeverTouched) {
     e2e::Contest contest("indices", 1, 3);
     contest.test(1, "5\r\n", "1\r\n2\r\n", "1\r\n2\r\n");
-    contest.check("chk_indices");
-    EXPECT_EQ(contest.grade_file(), e2e::one_test_grd({right, right, untouched}));
+    e2e::expect_grades(contest, "chk_indices", e2e::one_test_grd({right, right, untouched}), "3 rows");
 }
 
 // No mark of an earlier test survives into a later one: test 1 leaves its marks
@@ -87,19 +81,19 @@ TEST(ChkIndices, MarksNeverCarryOverBetweenTests) {
     contest.test(1, "10\r\n", "3\r\n2 4 9\r\n", "2\r\n2 4\r\n");
     contest.test(2, "5\r\n", "3\r\n1 3 8\r\n", "3\r\n2 4 1\r\n");
     contest.test(3, "10\r\n", "2\r\n1 3\r\n", "2\r\n1 9\r\n");
-    contest.check("chk_indices");
-    EXPECT_EQ(contest.grade_file(), e2e::crlf("  0  1  1\n  0  0  0\n"
-                                              " 1.1 " + wrong_count("3", "2") + "\n 1.2 \n"
+    e2e::expect_grades(contest, "chk_indices", e2e::crlf("  0  1  1\n  0  0  0\n"
+                                              " 1.1 " + wrong_value("3", "2") + "\n 1.2 \n"
                                               " 2.1 HELYES\n 2.2 " + WRONG + "\n"
                                               " 3.1 HELYES\n 3.2 " + WRONG + "\n"
-                                              "100 100 100 \n"));
+                                              "100 100 100 \n"),
+                       "stale marks");
     // The same numbers against the sets they name do pass: the marks above are stale ones.
     e2e::Contest fair("indices", 2, 2);
     fair.test(1, "5\r\n", "2\r\n2 4\r\n", "2\r\n2 4\r\n");
     fair.test(2, "10\r\n", "2\r\n1 9\r\n", "2\r\n1 9\r\n");
-    fair.check("chk_indices");
-    EXPECT_EQ(fair.grade_file(), e2e::crlf("  1  1\n  1  1\n 1.1 HELYES\n 1.2 HELYES\n 2.1 HELYES\n 2.2 HELYES\n"
-                                           "100 100 \n"));
+    e2e::expect_grades(fair, "chk_indices", e2e::crlf("  1  1\n  1  1\n 1.1 HELYES\n 1.2 HELYES\n 2.1 HELYES\n 2.2 HELYES\n"
+                                           "100 100 \n"),
+                       "fresh marks");
 }
 
 // Test data beyond the mark table (N above 1000, a reference number outside
@@ -110,28 +104,23 @@ TEST(ChkIndices, TestDataBeyondTheTableEndsTheRun) {
         const char* name;
         std::string input, reference;
         int status;
-        const char* address;
+        uint32_t address;
     } cases[] = {
-        {"N of 1001", "1001 more\r\n", "0\r\n", 201, "0x00000004"},
-        {"N of 2^31-1", "2147483647\r\n", "0\r\n", 201, "0x0000000A"},
-        {"reference number 1001", "5\r\n", "3\r\n1 1001 2\r\n", 201, "0x00000009"},
-        {"reference number 0", "5\r\n", "1\r\n0\r\n", 201, "0x00000004"},
-        {"reference number negative", "5\r\n", "1\r\n-7\r\n", 201, "0x00000005"},
-        {"reference short, ending in white space", "5\r\n", "3\r\n1 3\r\n", 201, "0x00000008"},
-        {"reference short, ending after the digit", "5\r\n", "3\r\n1 3", 106, "0x00000006"},
-        {"reference number unreadable", "5\r\n", "2\r\n1 x\r\n", 106, "0x00000006"},
-        {"N unreadable", "five\r\n", "0\r\n", 106, "0x00000004"},
-        {"empty test input", "", "0\r\n", 106, "0x00000000"},
+        {"N of 1001", "1001 more\r\n", "0\r\n", 201, 4},
+        {"N of 2^31-1", "2147483647\r\n", "0\r\n", 201, 10},
+        {"reference number 1001", "5\r\n", "3\r\n1 1001 2\r\n", 201, 9},
+        {"reference number 0", "5\r\n", "1\r\n0\r\n", 201, 4},
+        {"reference number negative", "5\r\n", "1\r\n-7\r\n", 201, 5},
+        {"reference short, ending in white space", "5\r\n", "3\r\n1 3\r\n", 201, 8},
+        {"reference short, ending after the digit", "5\r\n", "3\r\n1 3", 106, 6},
+        {"reference number unreadable", "5\r\n", "2\r\n1 x\r\n", 106, 6},
+        {"N unreadable", "five\r\n", "0\r\n", 106, 4},
+        {"empty test input", "", "0\r\n", 106, 0},
     };
     for (const auto& c : cases) {
         e2e::Contest contest("indices", 1, 2);
         contest.test(1, c.input, c.reference, "0\r\n");
-        e2e::Result r = contest.check("chk_indices");
-        EXPECT_EQ(r.status, c.status) << c.name;
-        EXPECT_EQ(r.out, "Runtime error " + std::to_string(c.status) + " at " + c.address + "\r\n  " + c.address +
-                             "\r\n\r\n")
-            << c.name;
-        EXPECT_FALSE(contest.grade_file()) << c.name;
+        e2e::expect_runtime_error(contest, "chk_indices", c.status, c.address, c.name);
     }
 }
 

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "e2e.h"
+#include "verdicts.h"
 
 namespace {
 
-const std::string RIGHT = "HELYES";
-const std::string FORMAT = "HIBA: Output form\xA0tum hiba";
-const std::string WRONG = "HIBA: Hib\xA0s kimenet";
+using e2e::FORMAT;
+using e2e::RIGHT;
+using e2e::WRONG;
+
 const std::string NO_LINE_2 = "HIBA: nincs 2. sor";
 
 struct Case {
@@ -44,10 +46,7 @@ TEST(ChkPair, Verdicts) {
     for (const Case& c : cases) {
         e2e::Contest contest("pair", 1, 2);
         contest.test(1, "whatever", "5\r\n7\r\n", c.output);
-        e2e::Result r = contest.check("chk_pair");
-        EXPECT_EQ(r.status, 0) << c.name;
-        EXPECT_EQ(r.out, "") << c.name;
-        EXPECT_EQ(contest.grade_file(), e2e::one_test_grd({c.row1, c.row2})) << c.name;
+        e2e::expect_grades(contest, "chk_pair", e2e::one_test_grd({c.row1, c.row2}), c.name);
     }
 }
 
@@ -55,26 +54,29 @@ TEST(ChkPair, Verdicts) {
 TEST(ChkPair, WhiteSpaceAfterLineOneReadsZero) {
     e2e::Contest contest("pair", 1, 2);
     contest.test(1, "", "5 and more\r\n0\r\nignored\r\n", "5\r\n  \r\n");
-    contest.check("chk_pair");
-    EXPECT_EQ(contest.grade_file(), e2e::one_test_grd({{1, RIGHT}, {1, RIGHT}}));
+    e2e::expect_grades(contest, "chk_pair", e2e::one_test_grd({{1, RIGHT}, {1, RIGHT}}), "B of 0");
 }
 
 TEST(ChkPair, RowThreeIsNeverTouched) {
     e2e::Contest contest("pair", 1, 3);
     contest.test(1, "", "5\r\n7\r\n", "5\r\n7\r\n");
-    contest.check("chk_pair");
-    EXPECT_EQ(contest.grade_file(), e2e::one_test_grd({{1, RIGHT}, {1, RIGHT}, {0, ""}}));
+    e2e::expect_grades(contest, "chk_pair", e2e::one_test_grd({{1, RIGHT}, {1, RIGHT}, {0, ""}}), "3 rows");
 }
 
 TEST(ChkPair, MalformedReferenceEndsTheRun) {
-    // B missing with no byte left, B not a number, A not a number.
-    for (const std::string reference : {"5", "5\r\nx\r\n", "five\r\n7\r\n"}) {
+    const struct {
+        const char* name;
+        std::string reference;
+        uint32_t address;
+    } cases[] = {
+        {"B missing, no byte left", "5", 1},
+        {"B not a number", "5\r\nx\r\n", 4},
+        {"A not a number", "five\r\n7\r\n", 4},
+    };
+    for (const auto& c : cases) {
         e2e::Contest contest("pair", 1, 2);
-        contest.test(1, "", reference, "5\r\n7\r\n");
-        e2e::Result r = contest.check("chk_pair");
-        EXPECT_EQ(r.status, 106) << reference;
-        EXPECT_EQ(r.out.rfind("Runtime error 106 at 0x", 0), 0u) << r.out;
-        EXPECT_FALSE(contest.grade_file());
+        contest.test(1, "", c.reference, "5\r\n7\r\n");
+        e2e::expect_runtime_error(contest, "chk_pair", 106, c.address, c.name);
     }
 }
 
