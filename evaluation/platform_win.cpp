@@ -1,0 +1,150 @@
+// Windows side of the platform layer. Every file is opened without sharing, so
+// a file that another process holds open is refused, and all I/O is binary:
+// the reading rules see CR, LF and 0x1A themselves, and CR LF is written as is.
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform.h"
+
+namespace platform {
+
+const Handle NO_HANDLE = INVALID_HANDLE_VALUE;
+
+namespace {
+
+// Maps the error of a failed open or create to the codes of the reading rules.
+uint16_t open_failure(DWORD err) {
+    switch (err) {
+        case ERROR_FILE_NOT_FOUND:
+            return 2;
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:  // a name that no directory can hold, as a too long one
+        case ERROR_BAD_PATHNAME:
+        case ERROR_FILENAME_EXCED_RANGE:
+        case ERROR_DIRECTORY:
+        case ERROR_INVALID_DRIVE:
+            return 3;
+        case ERROR_TOO_MANY_OPEN_FILES:
+            return 4;
+        default:  // refused, in use (sharing or lock violation), and the rest
+            return IO_ACCESS_DENIED;
+    }
+}
+
+// Keeps an open handle only when it refers to a plain disk file: a device
+// (NUL, CON, COM1), a pipe or a directory is refused.
+uint16_t keep_if_disk_file(HANDLE f, Handle& h) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileType(f) != FILE_TYPE_DISK || !GetFileInformationByHandle(f, &info) ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+        CloseHandle(f);
+        return IO_ACCESS_DENIED;
+    }
+    h = f;
+    return 0;
+}
+
+uint16_t open_existing(const std::string& path, DWORD access, Handle& h) {
+    // Share mode 0: no other process may hold the file open meanwhile.
+    HANDLE f = CreateFileA(path.c_str(), access, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return open_failure(GetLastError());
+    return keep_if_disk_file(f, h);
+}
+
+bool is_reparse_point(HANDLE f) {
+    BY_HANDLE_FILE_INFORMATION info;
+    return GetFileInformationByHandle(f, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+}  // namespace
+
+void init() {
+    // No dialog box may wait for a user: no "insert a disk", no crash box.
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+}
+
+uint16_t open_read(const std::string& path, Handle& h) { return open_existing(path, GENERIC_READ, h); }
+
+uint16_t open_read_write(const std::string& path, Handle& h) {
+    return open_existing(path, GENERIC_READ | GENERIC_WRITE, h);
+}
+
+uint16_t create(const std::string& path, Handle& h) {
+    // The file is opened itself, not what a symbolic link or junction in its
+    // place points to; such a link is deleted and a new file made instead.
+    const DWORD flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, flags, nullptr);
+    if (f != INVALID_HANDLE_VALUE && is_reparse_point(f)) {
+        CloseHandle(f);
+        f = INVALID_HANDLE_VALUE;
+        if (DeleteFileA(path.c_str()))
+            f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, flags, nullptr);
+        else
+            SetLastError(ERROR_ACCESS_DENIED);
+    }
+    if (f == INVALID_HANDLE_VALUE) return open_failure(GetLastError());
+    if (uint16_t code = keep_if_disk_file(f, h)) return code;
+    // OPEN_ALWAYS keeps the old contents (CREATE_ALWAYS would refuse a hidden
+    // file): empty it here.
+    if (!SetEndOfFile(f)) {
+        CloseHandle(f);
+        h = NO_HANDLE;
+        return IO_WRITE_FAILED;
+    }
+    return 0;
+}
+
+uint16_t read(Handle h, void* buf, size_t n, size_t& got) {
+    got = 0;
+    DWORD chunk = n > 0x40000000 ? 0x40000000 : static_cast<DWORD>(n);
+    DWORD r = 0;
+    if (ReadFile(h, buf, chunk, &r, nullptr)) {
+        got = r;
+        return 0;
+    }
+    // A pipe whose writer has gone (standard input) has simply ended.
+    return GetLastError() == ERROR_BROKEN_PIPE ? 0 : IO_READ_FAILED;
+}
+
+uint16_t write(Handle h, const void* buf, size_t n) {
+    const char* p = static_cast<const char*>(buf);
+    while (n > 0) {
+        DWORD chunk = n > 0x40000000 ? 0x40000000 : static_cast<DWORD>(n);
+        DWORD w = 0;
+        if (!WriteFile(h, p, chunk, &w, nullptr) || w == 0)
+            return GetLastError() == ERROR_ACCESS_DENIED ? IO_ACCESS_DENIED : IO_WRITE_FAILED;
+        p += w;
+        n -= w;
+    }
+    return 0;
+}
+
+uint16_t close(Handle h) { return CloseHandle(h) ? 0 : IO_WRITE_FAILED; }
+
+void write_stdout(const std::string& bytes) {
+    // Straight to the handle: no text mode of the C runtime in between.
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (out == nullptr || out == INVALID_HANDLE_VALUE) return;
+    const char* p = bytes.data();
+    size_t n = bytes.size();
+    while (n > 0) {
+        DWORD w = 0;
+        if (!WriteFile(out, p, static_cast<DWORD>(n), &w, nullptr) || w == 0) return;  // diagnostics only
+        p += w;
+        n -= w;
+    }
+}
+
+Handle stdin_handle() { return GetStdHandle(STD_INPUT_HANDLE); }
+
+void exit_process(int status) { std::exit(status); }
+
+}  // namespace platform
