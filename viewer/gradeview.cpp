@@ -1,0 +1,280 @@
+// gradeview: shows a grade file as a UTF-8 table, CSV or JSON, with the
+// points earned when the contest description is given.
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "codepages.h"
+#include "contest_points.h"
+#include "gradefile.h"
+
+using namespace gradeview;
+
+namespace {
+
+const char USAGE[] =
+    "Usage: gradeview [--table | --csv | --json] <grade file> [<contest description> [<task>]]\n"
+    "\n"
+    "Shows a grade file written by a checker of the evaluation kit, its messages\n"
+    "as UTF-8 (the checkers' code page 852, the library's own Windows-1250).\n"
+    "\n"
+    "  --table   a table, one row per test: time, and per criterion the grade and\n"
+    "            the message (the default)\n"
+    "  --csv     one record per test and criterion: test,criterion,grade,message,time\n"
+    "            (and points,max with the contest description); CR LF line ends\n"
+    "  --json    one object: the records, the times and the points\n"
+    "  --help    this text\n"
+    "\n"
+    "<contest description> is verseny.dat or the test directory that holds it; it\n"
+    "gives the number of criteria and tests of the task and its points, so the\n"
+    "points earned (of each criterion graded 1) show beside the maximum. <task>\n"
+    "defaults to the grade file's name without \".grd\". Without the contest\n"
+    "description the layout is read from the file itself.\n"
+    "\n"
+    "Exit status: 0 when shown; 1 when a file cannot be read, is not a grade file\n"
+    "(the message names the line), or does not fit the task; 2 for a usage error.\n";
+
+enum class Format { Table, Csv, Json };
+
+struct View {
+    std::string file;
+    GradeFile g;
+    std::optional<TaskPoints> points;
+    std::string task;
+
+    std::string message(int r, int t) const { return message_to_utf8(r, g.messages[r - 1][t - 1]); }
+    int grade(int r, int t) const { return g.grades[r - 1][t - 1]; }
+    int32_t time(int t) const { return g.times[t - 1]; }
+    // Points of one cell: earned only when the criterion is graded 1.
+    int max_points(int r, int t) const { return points->points[r - 1][t - 1]; }
+    int earned(int r, int t) const { return grade(r, t) == 1 ? max_points(r, t) : 0; }
+    int test_earned(int t) const {
+        int sum = 0;
+        for (int r = 1; r <= g.crits; ++r) sum += earned(r, t);
+        return sum;
+    }
+    int test_max(int t) const {
+        int sum = 0;
+        for (int r = 1; r <= g.crits; ++r) sum += max_points(r, t);
+        return sum;
+    }
+    long total_earned() const {
+        long sum = 0;
+        for (int t = 1; t <= g.tests; ++t) sum += test_earned(t);
+        return sum;
+    }
+    long total_max() const {
+        long sum = 0;
+        for (int t = 1; t <= g.tests; ++t) sum += test_max(t);
+        return sum;
+    }
+};
+
+std::string plural(long n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
+
+// Control bytes are shown as their Unicode pictures, so no message can steer the terminal.
+std::string displayable(std::string_view utf8) {
+    std::string out;
+    for (char c : utf8) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20) append_utf8(out, 0x2400 + u);
+        else if (u == 0x7F) append_utf8(out, 0x2421);
+        else out += c;
+    }
+    return out;
+}
+
+size_t display_width(std::string_view utf8) {
+    size_t n = 0;
+    for (char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+std::string pad(const std::string& s, size_t width, bool right) {
+    const size_t w = display_width(s);
+    if (w >= width) return s;
+    return right ? std::string(width - w, ' ') + s : s + std::string(width - w, ' ');
+}
+
+std::string table(const View& v) {
+    const GradeFile& g = v.g;
+    std::string out = displayable(sanitize_utf8(v.file)) + ": ";
+    if (v.points) out += "task " + displayable(sanitize_utf8(v.task)) + ", ";
+    out += plural(g.tests, "test", "tests") + ", ";
+    out += g.crits_known ? plural(g.crits, "criterion", "criteria")
+                         : "criteria unknown (a file without tests does not tell; give the contest description)";
+    if (v.points) out += "; points from " + displayable(sanitize_utf8(v.points->path));
+    out += "\n";
+    if (g.tests == 0) return out + "no tests\n";
+
+    // Cells row by row: header, one row per test, then the total.
+    std::vector<std::vector<std::string>> rows;
+    std::vector<bool> right = {true, true};
+    std::vector<std::string> header = {"test", "time"};
+    if (v.points) header.push_back("points"), right.push_back(true);
+    for (int r = 1; r <= g.crits; ++r) header.push_back("criterion " + std::to_string(r)), right.push_back(false);
+    rows.push_back(header);
+    for (int t = 1; t <= g.tests; ++t) {
+        std::vector<std::string> row = {std::to_string(t), std::to_string(v.time(t))};
+        if (v.points) row.push_back(std::to_string(v.test_earned(t)) + "/" + std::to_string(v.test_max(t)));
+        for (int r = 1; r <= g.crits; ++r) {
+            size_t grade_width = 1;
+            for (int u = 1; u <= g.tests; ++u) grade_width = std::max(grade_width, std::to_string(v.grade(r, u)).size());
+            std::string cell = pad(std::to_string(v.grade(r, t)), grade_width, true);
+            const std::string message = displayable(v.message(r, t));
+            if (!message.empty()) cell += " " + message;
+            row.push_back(cell);
+        }
+        rows.push_back(row);
+    }
+    if (v.points) rows.push_back({"total", "", std::to_string(v.total_earned()) + "/" + std::to_string(v.total_max())});
+
+    std::vector<size_t> width(header.size(), 0);
+    for (const auto& row : rows)
+        for (size_t c = 0; c < row.size(); ++c) width[c] = std::max(width[c], display_width(row[c]));
+    for (const auto& row : rows) {
+        std::string line;
+        for (size_t c = 0; c < row.size(); ++c) line += (c ? "  " : "") + pad(row[c], width[c], right[c]);
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        out += line + "\n";
+    }
+    return out;
+}
+
+std::string csv_field(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
+std::string csv(const View& v) {
+    std::string out = "test,criterion,grade,message,time";
+    if (v.points) out += ",points,max";
+    out += "\r\n";
+    for (int t = 1; t <= v.g.tests; ++t) {
+        for (int r = 1; r <= v.g.crits; ++r) {
+            std::vector<std::string> fields = {std::to_string(t), std::to_string(r), std::to_string(v.grade(r, t)),
+                                               csv_field(v.message(r, t)), std::to_string(v.time(t))};
+            if (v.points) fields.insert(fields.end(), {std::to_string(v.earned(r, t)), std::to_string(v.max_points(r, t))});
+            for (size_t i = 0; i < fields.size(); ++i) out += (i ? "," : "") + fields[i];
+            out += "\r\n";
+        }
+    }
+    return out;
+}
+
+std::string json_string(std::string_view utf8) {
+    std::string out = "\"";
+    for (char c : utf8) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", u);
+            out += esc;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string json(const View& v) {
+    const GradeFile& g = v.g;
+    std::string out = "{\n  \"file\": " + json_string(sanitize_utf8(v.file)) + ",\n";
+    out += "  \"task\": " + (v.points ? json_string(sanitize_utf8(v.task)) : "null") + ",\n";
+    out += "  \"criteria\": " + (g.crits_known ? std::to_string(g.crits) : "null") + ",\n";
+    out += "  \"tests\": " + std::to_string(g.tests) + ",\n";
+    out += "  \"records\": [";
+    const char* sep = "\n";
+    for (int t = 1; t <= g.tests; ++t) {
+        for (int r = 1; r <= g.crits; ++r) {
+            out += sep;
+            sep = ",\n";
+            out += "    {\"test\": " + std::to_string(t) + ", \"criterion\": " + std::to_string(r) +
+                   ", \"grade\": " + std::to_string(v.grade(r, t)) + ", \"message\": " + json_string(v.message(r, t)) +
+                   ", \"time\": " + std::to_string(v.time(t));
+            if (v.points)
+                out += ", \"points\": " + std::to_string(v.earned(r, t)) + ", \"max\": " + std::to_string(v.max_points(r, t));
+            out += "}";
+        }
+    }
+    out += std::string(*sep == '\n' ? "" : "\n  ") + "],\n  \"times\": [";
+    for (int t = 1; t <= g.tests; ++t) out += (t > 1 ? ", " : "") + std::to_string(v.time(t));
+    out += "]";
+    if (v.points) {
+        out += ",\n  \"points\": {\"earned\": " + std::to_string(v.total_earned()) +
+               ", \"max\": " + std::to_string(v.total_max()) + ", \"tests\": [";
+        for (int t = 1; t <= g.tests; ++t)
+            out += std::string(t > 1 ? "," : "") + "\n    {\"test\": " + std::to_string(t) +
+                   ", \"earned\": " + std::to_string(v.test_earned(t)) + ", \"max\": " + std::to_string(v.test_max(t)) +
+                   "}";
+        out += "\n  ]}";
+    }
+    return out + "\n}\n";
+}
+
+// The task name a grade file belongs to: its file name without ".grd".
+std::string task_of(const std::string& file) {
+    std::string name = file.substr(file.find_last_of("/\\") + 1);
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".grd") == 0) name.resize(name.size() - 4);
+    return name;
+}
+
+int fail(const std::string& text, int status) {
+    std::fputs(("gradeview: " + text + "\n").c_str(), stderr);
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Format format = Format::Table;
+    std::vector<std::string> args;
+    bool options = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (options && a == "--") options = false;
+        else if (options && (a == "--help" || a == "-h")) return std::fputs(USAGE, stdout) < 0 ? 1 : 0;
+        else if (options && a == "--table") format = Format::Table;
+        else if (options && a == "--csv") format = Format::Csv;
+        else if (options && a == "--json") format = Format::Json;
+        else if (options && a.size() > 1 && a[0] == '-') return fail("unknown option " + a + "\n\n" + USAGE, 2);
+        else args.push_back(a);
+    }
+    if (args.empty() || args.size() > 3) return fail(std::string("expected 1 to 3 arguments\n\n") + USAGE, 2);
+
+    View v;
+    v.file = args[0];
+    try {
+        if (args.size() >= 2) {
+            v.task = args.size() == 3 ? args[2] : task_of(args[0]);
+            v.points = read_task_points(args[1], v.task);
+        }
+        std::string bytes;
+        try {
+            bytes = read_grade_bytes(v.file);
+            std::optional<Layout> layout;
+            if (v.points) layout = Layout{v.points->crits, v.points->tests};
+            v.g = parse_grade_file(bytes, layout);
+        } catch (const Error& e) {
+            std::string what = e.what();
+            if (v.points)
+                what += " (read as task \"" + v.task + "\" of " + v.points->path + ": " +
+                        plural(v.points->crits, "criterion", "criteria") + ", " +
+                        plural(v.points->tests, "test", "tests") + ")";
+            throw Error(v.file + ": " + what);
+        }
+    } catch (const Error& e) {
+        return fail(e.what(), 1);
+    }
+
+    const std::string out = format == Format::Csv ? csv(v) : format == Format::Json ? json(v) : table(v);
+    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
+        return fail("cannot write the output", 1);
+    return 0;
+}
