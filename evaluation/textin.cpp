@@ -78,7 +78,14 @@ bool skip_white(TextIn& f) {
     while (f.more()) {
         const unsigned char* d = f.data();
         size_t p = f.pos(), n = f.len();
-        while (p + 8 <= n) {  // eight bytes at a time through long runs of blanks
+        const uint64_t blanks = 0x2020202020202020ULL;
+        while (p + 32 <= n) {  // long runs of blanks alone, 32 bytes at a time
+            uint64_t w[4];
+            std::memcpy(w, d + p, 32);
+            if ((w[0] ^ blanks) | (w[1] ^ blanks) | (w[2] ^ blanks) | (w[3] ^ blanks)) break;
+            p += 32;
+        }
+        while (p + 8 <= n) {  // eight bytes at a time through mixed white space
             uint64_t word;
             std::memcpy(&word, d + p, 8);
             if (!all_white(word)) break;
