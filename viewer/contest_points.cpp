@@ -68,8 +68,8 @@ TaskPoints read_task_points(const std::string& path_given, const std::string& ta
     if (!found) throw Error(path + ": no task named \"" + task + "\"");
     if (found->tests > MAX_TESTS || found->crits > MAX_CRITS)
         throw Error(path + ": task \"" + task + "\" has " + std::to_string(found->tests) + " tests and " +
-                    std::to_string(found->crits) + " criteria, beyond the 20 tests and 3 criteria of the kit; "
-                    "a checker writes no grade file for it");
+                    std::to_string(found->crits) + (found->crits == 1 ? " criterion" : " criteria") +
+                    ", beyond the 20 tests and 3 criteria of the kit; a checker writes no grade file for it");
     if (found->tests == 0) found->points.assign(found->crits, {});
     return *found;
 }
