@@ -3,24 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "e2e.h"
+#include "verdicts.h"
 
 namespace {
 
-const std::string RIGHT = "HELYES";
-const std::string FORMAT = "HIBA: Output form\xA0tum hiba";
+using e2e::FORMAT;
+using e2e::RIGHT;
 const std::string FORMAT2 = FORMAT + "!";
 const std::string BAD_SLOT = "HIBA: Hib\xA0s sorsz\xA0m!";
 const std::string BAD_FIRST = "HIBA: Hib\xA0s az els\x8B kont\x82nerhely!";
 
-std::string wrong(int r, int c) {
-    return "HIBA: Hib\xA0s kimenet, a megold\xA0s " + std::to_string(r) + " \x82s nem " + std::to_string(c);
-}
+std::string wrong(int64_t r, int64_t c) { return e2e::wrong_value(std::to_string(r), std::to_string(c)); }
 
-e2e::Result run_one(e2e::Contest& contest, const std::string& input, const std::string& reference,
-                    const std::string& output) {
-    contest.test(1, input, reference, output);
-    return contest.check("chk_containers");
-}
+const std::string CHECKER = "chk_containers";
 
 // The cost of the block from K on, as both rows accept it when the reference
 // names that cost.
@@ -45,10 +40,8 @@ TEST(ChkContainers, BlockCosts) {
     for (const Cost& c : costs) {
         e2e::Contest contest("containers", 1, 2);
         const std::string n = std::to_string(c.cost);
-        e2e::Result r = run_one(contest, c.slots, n + "\r\n", n + "\r\n" + std::to_string(c.k) + "\r\n");
-        EXPECT_EQ(r.status, 0) << c.slots << " K=" << c.k;
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(contest.grade_file(), e2e::one_test_grd({{1, RIGHT}, {1, RIGHT}})) << c.slots << " K=" << c.k;
+        contest.test(1, c.slots, n + "\r\n", n + "\r\n" + std::to_string(c.k) + "\r\n");
+        e2e::expect_grades(contest, CHECKER, e2e::one_test_grd({{1, RIGHT}, {1, RIGHT}}), c.slots + " K=" + std::to_string(c.k));
     }
 }
 
@@ -86,10 +79,8 @@ TEST(ChkContainers, Verdicts) {
     };
     for (const Case& c : cases) {
         e2e::Contest contest("containers", 1, 2);
-        e2e::Result r = run_one(contest, c.input, c.reference, c.output);
-        EXPECT_EQ(r.status, 0) << c.name;
-        EXPECT_EQ(r.out, "") << c.name;
-        EXPECT_EQ(contest.grade_file(), e2e::one_test_grd(c.rows)) << c.name;
+        contest.test(1, c.input, c.reference, c.output);
+        e2e::expect_grades(contest, CHECKER, e2e::one_test_grd(c.rows), c.name);
     }
 }
 
@@ -104,7 +95,7 @@ TEST(ChkContainers, SeveralTests) {
     contest.test(3, "5\n1 1 0 0 1\n", "6\n", "6\n4\n", e2e::time_file(9, 0));
     contest.test(4, "5\n1 1 0 0 1\n", "2\n", "2\n1\n", std::nullopt);
     contest.test(5, "6\n0 1 0 1 1 0\n", "1\n", "1\n3\n", e2e::time_file(11, -3));
-    e2e::Result r = contest.check("chk_containers");
+    e2e::Result r = contest.check(CHECKER);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "Testlib error: Time file not found\r\n");
     EXPECT_EQ(contest.grade_file(), e2e::grd({{{1, RIGHT}, {1, RIGHT}},
@@ -123,26 +114,22 @@ TEST(ChkContainers, MalformedTestData) {
         std::string input;
         std::string reference;
         int status;
-        std::string address;
+        uint32_t address;
     };
     const Case cases[] = {
-        {"too many slots", "10002\r\n", "0\r\n", 201, "00000007"},
-        {"far too many slots", "2147483647 slots\r\n1\r\n", "0\r\n", 201, "00000012"},
-        {"negative slot value", "3\r\n1 -1 0\r\n", "0\r\n", 106, "00000007"},
-        {"slot value beyond 32 bits", "3\r\n1 4294967296 0\r\n", "0\r\n", 106, "0000000F"},
-        {"too few slot values", "3\r\n1 0", "0\r\n", 106, "00000006"},
-        {"no number of slots", "", "0\r\n", 106, "00000000"},
-        {"empty reference", "3\r\n1 0 1\r\n", "", 106, "00000000"},
-        {"word as reference", "3\r\n1 0 1\r\n", "one\r\n", 106, "00000003"},
+        {"too many slots", "10002\r\n", "0\r\n", 201, 0x0007},
+        {"far too many slots", "2147483647 slots\r\n1\r\n", "0\r\n", 201, 0x0012},
+        {"negative slot value", "3\r\n1 -1 0\r\n", "0\r\n", 106, 0x0007},
+        {"slot value beyond 32 bits", "3\r\n1 4294967296 0\r\n", "0\r\n", 106, 0x000F},
+        {"too few slot values", "3\r\n1 0", "0\r\n", 106, 0x0006},
+        {"no number of slots", "", "0\r\n", 106, 0x0000},
+        {"empty reference", "3\r\n1 0 1\r\n", "", 106, 0x0000},
+        {"word as reference", "3\r\n1 0 1\r\n", "one\r\n", 106, 0x0003},
     };
     for (const Case& c : cases) {
         e2e::Contest contest("containers", 1, 2);
-        e2e::Result r = run_one(contest, c.input, c.reference, "0\r\n1\r\n");
-        EXPECT_EQ(r.status, c.status) << c.name;
-        EXPECT_EQ(r.out, "Runtime error " + std::to_string(c.status) + " at 0x" + c.address + "\r\n  0x" + c.address +
-                             "\r\n\r\n")
-            << c.name;
-        EXPECT_FALSE(contest.grade_file()) << c.name;
+        contest.test(1, c.input, c.reference, "0\r\n1\r\n");
+        e2e::expect_runtime_error(contest, CHECKER, c.status, c.address, c.name);
     }
 }
 
@@ -153,13 +140,12 @@ TEST(ChkContainers, LongestRow) {
     slots += " 1\r\n";
     e2e::Contest contest("containers", 1, 2);
     // Block at 1: the last container moves 9999 slots; at 10000: the first moves 9999.
-    for (const char* k : {"1", "10000", "5000"}) {
-        e2e::Result r = run_one(contest, slots, "9999\r\n", std::string("9999\r\n") + k + "\r\n");
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(contest.grade_file(), e2e::one_test_grd({{1, RIGHT}, {1, RIGHT}})) << k;
+    for (const std::string k : {"1", "10000", "5000"}) {
+        contest.test(1, slots, "9999\r\n", "9999\r\n" + k + "\r\n");
+        e2e::expect_grades(contest, CHECKER, e2e::one_test_grd({{1, RIGHT}, {1, RIGHT}}), "K=" + k);
     }
-    e2e::Result r = run_one(contest, slots, "9999\r\n", "9999\r\n10001\r\n");
-    EXPECT_EQ(contest.grade_file(), e2e::one_test_grd({{1, RIGHT}, {0, BAD_FIRST}}));
+    contest.test(1, slots, "9999\r\n", "9999\r\n10001\r\n");
+    e2e::expect_grades(contest, CHECKER, e2e::one_test_grd({{1, RIGHT}, {0, BAD_FIRST}}), "K=10001");
 }
 
 }  // namespace

@@ -2,21 +2,18 @@
 #include <gtest/gtest.h>
 
 #include "e2e.h"
+#include "verdicts.h"
 
 namespace {
 
-const std::string RIGHT = "HELYES";
-const std::string FORMAT = "HIBA: Output form\xA0tum hiba";
+using e2e::FORMAT;
+using e2e::RIGHT;
 const std::string WRONG_COUNT = "HIBA: A megl\xA0togathat\xA2 v\xA0rosok sz\xA0ma hib\xA0s";
 const std::string BAD_FLIGHT = "HIBA: Hib\xA0s j\xA0ratsz\xA0m";
 
 std::string no_such_flight(int f) { return BAD_FLIGHT + ": " + std::to_string(f); }
 
-e2e::Result run_one(e2e::Contest& contest, const std::string& input, const std::string& reference,
-                    const std::string& output) {
-    contest.test(1, input, reference, output);
-    return contest.check("chk_flights");
-}
+const std::string CHECKER = "chk_flights";
 
 TEST(ChkFlights, Verdicts) {
     struct Case {
@@ -57,10 +54,8 @@ TEST(ChkFlights, Verdicts) {
     };
     for (const Case& c : cases) {
         e2e::Contest contest("flights", 1, 2);
-        e2e::Result r = run_one(contest, c.input, c.reference, c.output);
-        EXPECT_EQ(r.status, 0) << c.name;
-        EXPECT_EQ(r.out, "") << c.name;
-        EXPECT_EQ(contest.grade_file(), e2e::one_test_grd(c.rows)) << c.name;
+        contest.test(1, c.input, c.reference, c.output);
+        e2e::expect_grades(contest, CHECKER, e2e::one_test_grd(c.rows), c.name);
     }
 }
 
@@ -72,7 +67,7 @@ TEST(ChkFlights, SeveralTests) {
     contest.test(2, "2 1\n1 2\n", std::nullopt, "2\n1\n", e2e::time_file(4, 0));
     contest.test(3, "2 1\n1 2\n", "2\n", std::nullopt, e2e::time_file(5, 0));
     contest.test(4, "2 1\n2 1\n", "3\n", "3\n1 2\n", e2e::time_file(6, 0));
-    e2e::Result r = contest.check("chk_flights");
+    e2e::Result r = contest.check(CHECKER);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "Testlib error:Test outpout not found\r\n");
     EXPECT_EQ(contest.grade_file(), e2e::grd({{{1, RIGHT}, {1, RIGHT}},
@@ -89,8 +84,8 @@ TEST(ChkFlights, MostFlights) {
     std::string journey = "3001\r\n";
     for (int f = 1; f <= 3000; ++f) journey += std::to_string(f) + (f % 30 ? " " : "\r\n");
     e2e::Contest contest("flights", 1, 2);
-    run_one(contest, in, "3001\r\n", journey);
-    EXPECT_EQ(contest.grade_file(), e2e::one_test_grd({{1, RIGHT}, {1, RIGHT}}));
+    contest.test(1, in, "3001\r\n", journey);
+    e2e::expect_grades(contest, CHECKER, e2e::one_test_grd({{1, RIGHT}, {1, RIGHT}}), "3000 flights");
 }
 
 // Malformed test data, also more flights than the table holds, ends the run
@@ -101,23 +96,19 @@ TEST(ChkFlights, MalformedTestData) {
         std::string input;
         std::string reference;
         int status;
-        std::string address;
+        uint32_t address;
     };
     const Case cases[] = {
-        {"too many flights", "9 3001\r\n1 2\r\n", "2\r\n", 201, "00000008"},
-        {"only one number on the first line", "3", "2\r\n", 106, "00000001"},
-        {"word as city", "3 1\r\n1 x\r\n", "2\r\n", 106, "00000008"},
-        {"too few flight lines", "3 3\r\n1 2\r\n2 3\r\n", "2\r\n", 106, "0000000F"},
-        {"word as reference", "3 1\r\n1 2\r\n", "x\r\n", 106, "00000001"},
+        {"too many flights", "9 3001\r\n1 2\r\n", "2\r\n", 201, 0x0008},
+        {"only one number on the first line", "3", "2\r\n", 106, 0x0001},
+        {"word as city", "3 1\r\n1 x\r\n", "2\r\n", 106, 0x0008},
+        {"too few flight lines", "3 3\r\n1 2\r\n2 3\r\n", "2\r\n", 106, 0x000F},
+        {"word as reference", "3 1\r\n1 2\r\n", "x\r\n", 106, 0x0001},
     };
     for (const Case& c : cases) {
         e2e::Contest contest("flights", 1, 2);
-        e2e::Result r = run_one(contest, c.input, c.reference, "2\r\n1\r\n");
-        EXPECT_EQ(r.status, c.status) << c.name;
-        EXPECT_EQ(r.out, "Runtime error " + std::to_string(c.status) + " at 0x" + c.address + "\r\n  0x" + c.address +
-                             "\r\n\r\n")
-            << c.name;
-        EXPECT_FALSE(contest.grade_file()) << c.name;
+        contest.test(1, c.input, c.reference, "2\r\n1\r\n");
+        e2e::expect_runtime_error(contest, CHECKER, c.status, c.address, c.name);
     }
 }
 

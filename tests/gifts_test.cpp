@@ -2,24 +2,19 @@
 #include <gtest/gtest.h>
 
 #include "e2e.h"
+#include "verdicts.h"
 
 namespace {
 
-const std::string RIGHT = "HELYES";
-const std::string FORMAT = "HIBA: Output form\xA0tum hiba";
+using e2e::FORMAT;
+using e2e::RIGHT;
 const std::string BAD_CHANGE = "HIBA: Hib\xA0s m\xA2" "dos\xA1t\xA0s";
 
 std::string twice(int r) { return "HIBA: " + std::to_string(r) + " k\x82tszer kapna aj\xA0nd\x82kot"; }
 
-std::string wrong(int r, int c) {
-    return "HIBA: Hib\xA0s kimenet, a megold\xA0s " + std::to_string(r) + " \x82s nem " + std::to_string(c);
-}
+std::string wrong(int64_t r, int64_t c) { return e2e::wrong_value(std::to_string(r), std::to_string(c)); }
 
-e2e::Result run_one(e2e::Contest& contest, const std::string& input, const std::string& reference,
-                    const std::string& output) {
-    contest.test(1, input, reference, output);
-    return contest.check("chk_gifts");
-}
+const std::string CHECKER = "chk_gifts";
 
 TEST(ChkGifts, Verdicts) {
     struct Case {
@@ -61,10 +56,8 @@ TEST(ChkGifts, Verdicts) {
     };
     for (const Case& c : cases) {
         e2e::Contest contest("gifts", 1, 2);
-        e2e::Result r = run_one(contest, c.input, c.reference, c.output);
-        EXPECT_EQ(r.status, 0) << c.name;
-        EXPECT_EQ(r.out, "") << c.name;
-        EXPECT_EQ(contest.grade_file(), e2e::one_test_grd(c.rows)) << c.name;
+        contest.test(1, c.input, c.reference, c.output);
+        e2e::expect_grades(contest, CHECKER, e2e::one_test_grd(c.rows), c.name);
     }
 }
 
@@ -76,7 +69,7 @@ TEST(ChkGifts, SeveralTests) {
     contest.test(2, std::nullopt, "0\n", "0\n", e2e::time_file(6, 0));
     contest.test(3, "3\n2 3 1\n", "0\n", "0\n", e2e::time_file(7, 0));
     contest.test(4, "3\n2 1 1\n", "1\n", "1\n3 2\n", e2e::time_file(8, 0));
-    e2e::Result r = contest.check("chk_gifts");
+    e2e::Result r = contest.check(CHECKER);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "Testlib error:Test input not found\r\n");
     EXPECT_EQ(contest.grade_file(), e2e::grd({{{1, RIGHT}, {1, RIGHT}},
@@ -91,13 +84,13 @@ TEST(ChkGifts, MostPersons) {
     std::string in = "10000\r\n";
     for (int i = 1; i <= 10000; ++i) in += std::to_string(i % 10000 + 1) + (i % 20 ? " " : "\r\n");
     e2e::Contest contest("gifts", 1, 2);
-    run_one(contest, in, "0\r\n", "0\r\n");
-    EXPECT_EQ(contest.grade_file(), e2e::one_test_grd({{1, RIGHT}, {1, RIGHT}}));
+    contest.test(1, in, "0\r\n", "0\r\n");
+    e2e::expect_grades(contest, CHECKER, e2e::one_test_grd({{1, RIGHT}, {1, RIGHT}}), "no change");
     // A bad second change; then a change that gives person 1 two gifts.
-    run_one(contest, in, "2\r\n", "2\r\n10000 2\r\n1 1\r\n");
-    EXPECT_EQ(contest.grade_file(), e2e::one_test_grd({{1, RIGHT}, {0, BAD_CHANGE}}));
-    run_one(contest, in, "1\r\n", "1\r\n9999 1\r\n");
-    EXPECT_EQ(contest.grade_file(), e2e::one_test_grd({{1, RIGHT}, {0, twice(1)}}));
+    contest.test(1, in, "2\r\n", "2\r\n10000 2\r\n1 1\r\n");
+    e2e::expect_grades(contest, CHECKER, e2e::one_test_grd({{1, RIGHT}, {0, BAD_CHANGE}}), "bad second change");
+    contest.test(1, in, "1\r\n", "1\r\n9999 1\r\n");
+    e2e::expect_grades(contest, CHECKER, e2e::one_test_grd({{1, RIGHT}, {0, twice(1)}}), "two gifts");
 }
 
 // Malformed test data, also persons beyond the tables and receivers outside
@@ -109,27 +102,23 @@ TEST(ChkGifts, MalformedTestData) {
         std::string input;
         std::string reference;
         int status;
-        std::string address;
+        uint32_t address;
     };
     const Case cases[] = {
-        {"too many persons", "10001\r\n", "0\r\n", 201, "00000007"},
-        {"receiver past N", "3\r\n2 4 1\r\n", "0\r\n", 201, "00000006"},
-        {"receiver 0", "3\r\n0 1 2\r\n", "0\r\n", 201, "00000004"},
-        {"negative receiver", "3\r\n2 -1 1\r\n", "0\r\n", 201, "00000007"},
-        {"receiver 65536 is 0", "3\r\n65536 1 2\r\n", "0\r\n", 201, "00000008"},
-        {"receiver 32769 is negative", "3\r\n32769 1 2\r\n", "0\r\n", 201, "00000008"},
-        {"word as receiver", "3\r\n2 x 1\r\n", "0\r\n", 106, "00000006"},
-        {"too few receivers", "3\r\n2 1", "0\r\n", 106, "00000006"},
-        {"empty reference", "3\r\n2 3 1\r\n", "", 106, "00000000"},
+        {"too many persons", "10001\r\n", "0\r\n", 201, 0x0007},
+        {"receiver past N", "3\r\n2 4 1\r\n", "0\r\n", 201, 0x0006},
+        {"receiver 0", "3\r\n0 1 2\r\n", "0\r\n", 201, 0x0004},
+        {"negative receiver", "3\r\n2 -1 1\r\n", "0\r\n", 201, 0x0007},
+        {"receiver 65536 is 0", "3\r\n65536 1 2\r\n", "0\r\n", 201, 0x0008},
+        {"receiver 32769 is negative", "3\r\n32769 1 2\r\n", "0\r\n", 201, 0x0008},
+        {"word as receiver", "3\r\n2 x 1\r\n", "0\r\n", 106, 0x0006},
+        {"too few receivers", "3\r\n2 1", "0\r\n", 106, 0x0006},
+        {"empty reference", "3\r\n2 3 1\r\n", "", 106, 0x0000},
     };
     for (const Case& c : cases) {
         e2e::Contest contest("gifts", 1, 2);
-        e2e::Result r = run_one(contest, c.input, c.reference, "0\r\n");
-        EXPECT_EQ(r.status, c.status) << c.name;
-        EXPECT_EQ(r.out, "Runtime error " + std::to_string(c.status) + " at 0x" + c.address + "\r\n  0x" + c.address +
-                             "\r\n\r\n")
-            << c.name;
-        EXPECT_FALSE(contest.grade_file()) << c.name;
+        contest.test(1, c.input, c.reference, "0\r\n");
+        e2e::expect_runtime_error(contest, CHECKER, c.status, c.address, c.name);
     }
 }
 
