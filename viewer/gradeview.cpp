@@ -1,5 +1,6 @@
 // gradeview: shows a grade file as a UTF-8 table, CSV or JSON, with the
 // points earned when the contest description is given.
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "codepages.h"
 #include "contest_points.h"
 #include "gradefile.h"
+#include "platform.h"
 
 using namespace gradeview;
 
@@ -233,6 +235,10 @@ int fail(const std::string& text, int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::init();  // binary standard output: the CSV's CR LF stays as it is
+#ifdef SIGPIPE
+    std::signal(SIGPIPE, SIG_DFL);  // a reader that stops early (| head) ends the viewer quietly
+#endif
     Format format = Format::Table;
     std::vector<std::string> args;
     bool options = true;
