@@ -2,27 +2,13 @@
 
 #include "iostatus.h"
 
-BinFile::~BinFile() {
-    if (open_) platform::close(handle_);
-}
-
 void BinFile::open_read_write(const std::string& path) {
-    if (io_pending()) return;
-    if (open_) platform::close(handle_);
-    open_ = false;
-    platform::Handle h;
-    if (uint16_t code = platform::open_read_write(path, h)) {
-        io_fail(code, 0);
-        return;
-    }
-    handle_ = h;
-    open_ = true;
-    offset_ = 0;
+    if (open_with(platform::open_read_write, path)) offset_ = 0;
 }
 
 int32_t BinFile::read_record() {
     if (io_pending()) return 0;
-    if (!open_) {
+    if (!is_open()) {
         io_fail(IO_NOT_OPEN, 0);
         return 0;
     }
@@ -43,14 +29,4 @@ int32_t BinFile::read_record() {
     offset_ += 4;
     uint32_t v = b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24;
     return static_cast<int32_t>(v);
-}
-
-void BinFile::close() {
-    if (io_pending()) return;
-    if (!open_) {
-        io_fail(IO_NOT_OPEN, 0);
-        return;
-    }
-    open_ = false;
-    if (uint16_t code = platform::close(handle_)) io_fail(code, offset_);
 }

@@ -5,23 +5,17 @@
 #include <cstdint>
 #include <string>
 
-#include "platform.h"
+#include "filestream.h"
 
-class BinFile {
+class BinFile : public FileStream {
 public:
-    BinFile() = default;
-    BinFile(const BinFile&) = delete;
-    BinFile& operator=(const BinFile&) = delete;
-    ~BinFile();
-
     // Opens an existing file for reading and writing; a file still open is closed first.
     void open_read_write(const std::string& path);
     // Reads the next record; a record cut short by the end of the file fails with 100.
     int32_t read_record();
-    void close();
 
 private:
-    platform::Handle handle_ = platform::NO_HANDLE;
-    bool open_ = false;
+    uint64_t position() const override { return offset_; }
+
     uint64_t offset_ = 0;
 };

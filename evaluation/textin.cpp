@@ -5,50 +5,24 @@
 
 #include "iostatus.h"
 
-TextIn::~TextIn() {
-    if (open_ && owned_) platform::close(handle_);
-}
-
 void TextIn::open(const std::string& path) {
-    if (io_pending()) return;
-    if (open_ && owned_) platform::close(handle_);  // reopening never leaks the old file
-    open_ = false;
-    platform::Handle h;
-    if (uint16_t code = platform::open_read(path, h)) {
-        io_fail(code, 0);
-        return;
-    }
-    handle_ = h;
-    open_ = owned_ = true;
+    if (!open_with(platform::open_read, path)) return;
     ended_ = false;
     pos_ = len_ = 0;
     base_ = 0;
 }
 
 void TextIn::attach(platform::Handle h) {
-    handle_ = h;
-    open_ = true;
-    owned_ = ended_ = false;
+    attach_handle(h);
+    ended_ = false;
     pos_ = len_ = 0;
     base_ = 0;
-}
-
-void TextIn::close() {
-    if (io_pending()) return;
-    if (!open_) {
-        io_fail(IO_NOT_OPEN, 0);
-        return;
-    }
-    open_ = false;
-    if (owned_) {
-        if (uint16_t code = platform::close(handle_)) io_fail(code, offset());
-    }
 }
 
 bool TextIn::refill() {
     base_ += len_;
     pos_ = len_ = 0;
-    if (ended_ || !open_) return false;
+    if (ended_ || !is_open()) return false;
     size_t got = 0;
     if (uint16_t code = platform::read(handle_, buf_, BUF_SIZE, got)) io_fail(code, base_);
     len_ = got;

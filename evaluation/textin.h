@@ -9,25 +9,19 @@
 #include <cstdint>
 #include <string>
 
+#include "filestream.h"
 #include "platform.h"
 
 constexpr size_t MAX_TEXT = 255;  // longest text, token or path
 constexpr unsigned char END_MARK = 0x1A;
 
-class TextIn {
+class TextIn : public FileStream {
 public:
-    TextIn() = default;
-    TextIn(const TextIn&) = delete;
-    TextIn& operator=(const TextIn&) = delete;
-    ~TextIn();
-
     // Opens a file for reading; a stream still open is closed first.
     void open(const std::string& path);
     // Reads from a handle the program did not open (standard input); close
     // then leaves the handle itself open.
     void attach(platform::Handle h);
-    void close();
-    bool is_open() const { return open_; }
 
     // Next byte without consuming it, or -1 when no byte is left.
     int peek() { return pos_ < len_ || refill() ? buf_[pos_] : -1; }
@@ -44,11 +38,9 @@ public:
 
 private:
     bool refill();
+    uint64_t position() const override { return offset(); }
 
     static constexpr size_t BUF_SIZE = 1 << 16;
-    platform::Handle handle_ = platform::NO_HANDLE;
-    bool open_ = false;
-    bool owned_ = false;
     bool ended_ = false;
     size_t pos_ = 0;
     size_t len_ = 0;

@@ -4,28 +4,15 @@
 
 #include "iostatus.h"
 
-TextOut::~TextOut() {
-    if (open_) platform::close(handle_);
-}
-
 void TextOut::create(const std::string& path) {
-    if (io_pending()) return;
-    if (open_) platform::close(handle_);
-    open_ = false;
-    platform::Handle h;
-    if (uint16_t code = platform::create(path, h)) {
-        io_fail(code, 0);
-        return;
-    }
-    handle_ = h;
-    open_ = true;
+    if (!open_with(platform::create, path)) return;
     len_ = 0;
     written_ = 0;
 }
 
 void TextOut::write(const std::string& bytes) {
     if (io_pending()) return;
-    if (!open_) {
+    if (!is_open()) {
         io_fail(IO_NOT_OPEN, 0);
         return;
     }
@@ -47,15 +34,4 @@ void TextOut::flush() {
     if (uint16_t code = platform::write(handle_, buf_, len_)) io_fail(code, written_);
     written_ += len_;
     len_ = 0;
-}
-
-void TextOut::close() {
-    if (io_pending()) return;
-    if (!open_) {
-        io_fail(IO_NOT_OPEN, 0);
-        return;
-    }
-    flush();
-    open_ = false;
-    if (uint16_t code = platform::close(handle_)) io_fail(code, written_);
 }
