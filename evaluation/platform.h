@@ -51,4 +51,8 @@ Handle stdin_handle();
 
 [[noreturn]] void exit_process(int status);
 
+// Set only by a harness that runs the library inside its own process (the fuzz
+// targets): exit_process calls it first, and it leaves by throwing.
+inline void (*exit_handler)(int status) = nullptr;
+
 }  // namespace platform

@@ -126,6 +126,9 @@ void write_stdout(const std::string& bytes) {
 
 Handle stdin_handle() { return STDIN_FILENO; }
 
-void exit_process(int status) { std::exit(status); }
+void exit_process(int status) {
+    if (exit_handler) exit_handler(status);
+    std::exit(status);
+}
 
 }  // namespace platform

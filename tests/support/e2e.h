@@ -48,8 +48,13 @@ public:
 
     // Runs a program with the given directory (relative to the root) as its
     // current directory and input as its standard input.
+    // A sanitizer report of the program (a sanitizer build) throws, failing the test.
     Result run(const std::string& prog, const std::vector<std::string>& args, const std::string& cwd = ".",
                const std::string& input = "") const;
+
+    // When not 0, the runs may write files of at most this many bytes
+    // (RLIMIT_FSIZE on POSIX), so that a write fails part-way.
+    uint64_t file_size_limit = 0;
 
 private:
     std::string root_;

@@ -1,8 +1,10 @@
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <stdexcept>
 
 #include "e2e.h"
 
@@ -19,6 +21,14 @@ Result Sandbox::run(const std::string& prog, const std::vector<std::string>& arg
         int fout = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int ferr = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fin < 0 || fout < 0 || ferr < 0 || chdir(dir.c_str()) != 0) _exit(250);
+        if (file_size_limit != 0) {
+            struct rlimit rl = {file_size_limit, file_size_limit};
+            if (setrlimit(RLIMIT_FSIZE, &rl) != 0) _exit(252);
+        }
+        // A sanitizer build's report ends the program with a status of its own.
+        setenv("ASAN_OPTIONS", "exitcode=86:abort_on_error=0", 0);
+        setenv("UBSAN_OPTIONS", "halt_on_error=1:print_stacktrace=1:exitcode=86", 0);
+        alarm(120);  // a program that hangs ends with SIGALRM instead of stalling the suite
         dup2(fin, 0);
         dup2(fout, 1);
         dup2(ferr, 2);
@@ -35,6 +45,9 @@ Result Sandbox::run(const std::string& prog, const std::vector<std::string>& arg
         r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
     r.out = get(".run/out");
     r.err = get(".run/err");
+    if (r.status == 86 || r.err.find("Sanitizer") != std::string::npos ||
+        r.err.find("runtime error:") != std::string::npos)
+        throw std::runtime_error("sanitizer report from " + prog + ":\n" + r.err);
     return r;
 }
 
