@@ -4,8 +4,11 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "harness.h"
 #include "iostatus.h"
@@ -37,6 +40,112 @@ bool accepted(int32_t w) {
     }
     io_result();
     return found;
+}
+
+// A file read number by number, as a checker reads it.
+struct Numbers {
+    explicit Numbers(const char* name) { f.open(name); }
+    ~Numbers() { io_result(); }
+    int32_t next() { return read_int(f); }
+    void line() { skip_line(f); }
+    bool ok() { return io_result() == 0; }
+    TextIn f;
+};
+
+// Row 2 of the container task, both ways, for a row of 0s and 1s: right
+// exactly when the block of all containers from slot K on fits and costs C.
+void check_containers() {
+    if (TASK.GRADES[1][1] != 1) return;
+    Numbers in("i");
+    const int32_t n = in.next();
+    in.line();
+    std::vector<int64_t> containers;
+    for (int32_t i = 1; i <= n; ++i) {
+        const uint8_t v = low8(read_unsigned(in.f));
+        if (v > 1) return;
+        if (v == 1) containers.push_back(i);
+    }
+    Numbers out("c");
+    const int64_t c = out.next();
+    out.line();
+    const int64_t k = out.next();
+    if (!out.ok()) return;
+    const int64_t m = static_cast<int64_t>(containers.size());
+    bool right = false;
+    if (k >= 1 && k + m - 1 <= n) {
+        int64_t cost = 0;
+        for (int64_t j = 0; j < m; ++j) cost += std::llabs(containers[j] - (k + j));
+        right = cost == c;
+    }
+    FUZZ_ASSERT((TASK.GRADES[2][1] == 1) == right);
+}
+
+// Row 2 of the gift task: granted only when the changes leave every person
+// with exactly one gift and no change names a person with himself.
+void check_gifts() {
+    if (TASK.GRADES[2][1] != 1) return;
+    Numbers in("i"), ref("o"), out("c");
+    const int32_t n = in.next();
+    in.line();
+    std::vector<int32_t> receiver(n > 0 ? n + 1 : 1);
+    for (int32_t i = 1; i <= n; ++i) receiver[i] = low16(in.next());
+    const int32_t r = ref.next();
+    out.next();
+    out.line();
+    for (int32_t j = 1; j <= r; ++j) {
+        const int32_t a = out.next(), b = out.next();
+        out.line();
+        FUZZ_ASSERT(out.ok() && a >= 1 && a <= n && b >= 1 && b <= n && a != b);
+        receiver[a] = b;
+    }
+    std::set<int32_t> receivers;
+    for (int32_t i = 1; i <= n; ++i) {
+        FUZZ_ASSERT(receiver[i] >= 1 && receiver[i] <= n);
+        receivers.insert(receiver[i]);
+    }
+    FUZZ_ASSERT(static_cast<int32_t>(receivers.size()) == (n > 0 ? n : 0));
+}
+
+// Row 2 of the flight task: granted only for R - 1 flights that connect from city 1.
+void check_flights() {
+    if (TASK.GRADES[2][1] != 1) return;
+    Numbers in("i"), ref("o"), out("c");
+    in.next();
+    const int32_t m = in.next();
+    in.line();
+    std::vector<uint8_t> from(m > 0 ? m + 1 : 1), to(from.size());
+    for (int32_t i = 1; i <= m; ++i) {
+        from[i] = low8(static_cast<uint32_t>(in.next()));
+        to[i] = low8(static_cast<uint32_t>(in.next()));
+        in.line();
+    }
+    const int32_t r = ref.next();
+    out.next();
+    out.line();
+    int32_t city = 1;
+    for (int32_t j = 1; j < r; ++j) {
+        const int32_t f = out.next();
+        FUZZ_ASSERT(out.ok() && f >= 1 && f <= m && from[f] == city);
+        city = to[f];
+    }
+}
+
+// Row 2 of the index task: granted only when the contestant names exactly the reference set.
+void check_indices() {
+    if (TASK.GRADES[2][1] != 1) return;
+    Numbers in("i"), ref("o"), out("c");
+    const int32_t n = in.next();
+    const int32_t m = ref.next();
+    ref.line();
+    out.next();
+    out.line();
+    std::set<int32_t> expected, named;
+    for (int32_t j = 1; j <= m; ++j) expected.insert(ref.next());
+    for (int32_t j = 1; j <= m; ++j) {
+        const int32_t v = out.next();
+        FUZZ_ASSERT(out.ok() && v >= 1 && v <= n && named.insert(v).second);
+    }
+    FUZZ_ASSERT(named == expected);
 }
 
 void check_rows() {
@@ -96,5 +205,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     check_rows();
+    if (TASKNAME == "containers") check_containers();
+    if (TASKNAME == "gifts") check_gifts();
+    if (TASKNAME == "flights") check_flights();
+    if (TASKNAME == "indices") check_indices();
     return 0;
 }
