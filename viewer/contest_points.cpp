@@ -11,9 +11,8 @@ namespace gradeview {
 
 TaskPoints read_task_points(const std::string& path_given, const std::string& task) {
     std::error_code ec;
-    const std::string path = std::filesystem::is_directory(path_given, ec)
-                                 ? path_given + platform::PATH_SEP + "verseny.dat"
-                                 : path_given;
+    const std::string path =
+        std::filesystem::is_directory(path_given, ec) ? path_given + platform::PATH_SEP + "verseny.dat" : path_given;
     TextIn f;
     f.open(path);
     if (io_result() != 0) throw Error(path + ": cannot be opened");
@@ -58,7 +57,7 @@ TaskPoints read_task_points(const std::string& path_given, const std::string& ta
             }
             skip_line(f);
             check();
-            if (r <= tp.crits && tp.tests > 0) tp.points.push_back(row);
+            tp.points.push_back(row);  // empty when the task has no tests
         }
         if (name == name_wanted) found = tp;
     }
@@ -67,10 +66,9 @@ TaskPoints read_task_points(const std::string& path_given, const std::string& ta
 
     if (!found) throw Error(path + ": no task named \"" + task + "\"");
     if (found->tests > MAX_TESTS || found->crits > MAX_CRITS)
-        throw Error(path + ": task \"" + task + "\" has " + std::to_string(found->tests) + " tests and " +
-                    std::to_string(found->crits) + (found->crits == 1 ? " criterion" : " criteria") +
+        throw Error(path + ": task \"" + task + "\" has " + count_of(found->tests, "test", "tests") + " and " +
+                    count_of(found->crits, "criterion", "criteria") +
                     ", beyond the 20 tests and 3 criteria of the kit; a checker writes no grade file for it");
-    if (found->tests == 0) found->points.assign(found->crits, {});
     return *found;
 }
 

@@ -8,9 +8,9 @@
 namespace gradeview {
 
 struct TaskPoints {
-    std::string path;  // the contest description read
-    int crits = 0;     // number of criterion rows (0 when the description gives less)
-    int tests = 0;     // number of tests (0 when the description gives less)
+    std::string path;                      // the contest description read
+    int crits = 0;                         // number of criterion rows (0 when the description gives less)
+    int tests = 0;                         // number of tests (0 when the description gives less)
     std::vector<std::vector<int>> points;  // [row - 1][test - 1]
 };
 

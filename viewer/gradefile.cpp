@@ -1,5 +1,6 @@
 #include "gradefile.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "platform.h"
@@ -43,8 +44,9 @@ std::vector<std::string_view> split_lines(std::string_view bytes) {
         if (end == std::string_view::npos)
             throw line_error(line, "the file ends inside this line, before its CR LF: the file is truncated");
         if (bytes[end] == '\n')
-            throw line_error(line, "a line feed without a carriage return: grade file lines end in CR LF, "
-                                   "so this is not a grade file as a checker writes it");
+            throw line_error(line,
+                             "a line feed without a carriage return: grade file lines end in CR LF, "
+                             "so this is not a grade file as a checker writes it");
         if (end + 1 == bytes.size())
             throw line_error(line, "the file ends between the CR and the LF of this line: the file is truncated");
         if (bytes[end + 1] != '\n') throw line_error(line, "a carriage return inside the line: not a grade file");
@@ -54,15 +56,19 @@ std::vector<std::string_view> split_lines(std::string_view bytes) {
     return lines;
 }
 
-// A grade line: n grades (signed 16-bit), each right-aligned in 3 characters
+// A grade line: grades (signed 16-bit), each right-aligned in 3 characters
 // and written whole when wider. Every way of cutting the line into such
 // fields is counted, so a line that could be read two ways is refused.
-std::vector<int> parse_grades(std::string_view s, int n, size_t line) {
+struct GradeCuts {
+    std::vector<std::vector<int>> ways;  // [p][k]: ways to read s[p..] as exactly k fields, capped at 2
+    std::vector<std::vector<std::pair<size_t, int>>> first;  // [p][k]: width and value of the first field of one way
+};
+
+GradeCuts cut_grades(std::string_view s, int n) {
     const size_t len = s.size();
-    // ways[p][k]: ways to read s[p..] as exactly k fields (capped at 2).
-    std::vector<std::vector<int>> ways(len + 1, std::vector<int>(n + 1, 0));
-    std::vector<std::vector<std::pair<size_t, int>>> choice(len + 1, std::vector<std::pair<size_t, int>>(n + 1));
-    ways[len][0] = 1;
+    GradeCuts c{std::vector<std::vector<int>>(len + 1, std::vector<int>(n + 1, 0)),
+                std::vector<std::vector<std::pair<size_t, int>>>(len + 1, std::vector<std::pair<size_t, int>>(n + 1))};
+    c.ways[len][0] = 1;
     for (size_t p = len; p-- > 0;) {
         for (size_t w = 3; w <= 6 && p + w <= len; ++w) {
             std::string_view field = s.substr(p, w);
@@ -72,19 +78,25 @@ std::vector<int> parse_grades(std::string_view s, int n, size_t line) {
                 right_aligned(v, 3) != field)
                 continue;
             for (int k = 1; k <= n; ++k) {
-                if (ways[p + w][k - 1] == 0) continue;
-                if (ways[p][k] == 0) choice[p][k] = {w, static_cast<int>(v)};
-                ways[p][k] = std::min(2, ways[p][k] + ways[p + w][k - 1]);
+                if (c.ways[p + w][k - 1] == 0) continue;
+                if (c.ways[p][k] == 0) c.first[p][k] = {w, static_cast<int>(v)};
+                c.ways[p][k] = std::min(2, c.ways[p][k] + c.ways[p + w][k - 1]);
             }
         }
     }
-    const std::string want = "a line of " + std::to_string(n) + " grades, each right-aligned in 3 characters";
-    if (ways[0][n] == 0) throw line_error(line, "not " + want);
-    if (ways[0][n] > 1) throw line_error(line, "grades wider than 3 characters run together and can be read in more "
-                                              "than one way");
+    return c;
+}
+
+std::vector<int> parse_grades(std::string_view s, int n, size_t line) {
+    const GradeCuts c = cut_grades(s, n);
+    if (c.ways[0][n] == 0)
+        throw line_error(line,
+                         "not a line of " + count_of(n, "grade", "grades") + ", each right-aligned in 3 characters");
+    if (c.ways[0][n] > 1)
+        throw line_error(line, "grades wider than 3 characters run together and can be read in more than one way");
     std::vector<int> grades;
     for (size_t p = 0; grades.size() < static_cast<size_t>(n);) {
-        const auto [w, v] = choice[p][n - static_cast<int>(grades.size())];
+        const auto [w, v] = c.first[p][n - static_cast<int>(grades.size())];
         grades.push_back(v);
         p += w;
     }
@@ -120,13 +132,12 @@ bool looks_like_message_line(std::string_view s) {
 GradeFile parse_with(const std::vector<std::string_view>& lines, Layout layout) {
     const int C = layout.crits, N = layout.tests;
     const size_t expected = static_cast<size_t>(C) + static_cast<size_t>(N) * C + 1;
-    const std::string shape = std::to_string(C) + (C == 1 ? " criterion" : " criteria") + " and " +
-                              std::to_string(N) + (N == 1 ? " test" : " tests");
+    const std::string shape = count_of(C, "criterion", "criteria") + " and " + count_of(N, "test", "tests");
     auto line_at = [&](size_t line, const std::string& what) {
         if (line > lines.size())
-            throw line_error(line, "missing (" + what + "): the file ends after line " +
-                                       std::to_string(lines.size()) + ", but a grade file of " + shape + " has " +
-                                       std::to_string(expected) + " lines; the file is truncated");
+            throw line_error(line, "missing (" + what + "): the file ends after line " + std::to_string(lines.size()) +
+                                       ", but a grade file of " + shape + " has " + std::to_string(expected) +
+                                       " lines; the file is truncated");
         return lines[line - 1];
     };
 
@@ -156,8 +167,8 @@ GradeFile parse_with(const std::vector<std::string_view>& lines, Layout layout) 
     ++line;
     std::optional<std::vector<int32_t>> times = parse_times(line_at(line, "the times line"), N);
     if (!times)
-        throw line_error(line, "not the times line of " + std::to_string(N) +
-                                   (N == 1 ? " test" : " tests") + " (each time followed by one blank)");
+        throw line_error(
+            line, "not the times line of " + count_of(N, "test", "tests") + " (each time followed by one blank)");
     g.times = *times;
     if (lines.size() > expected)
         throw line_error(expected + 1, "a line after the times line; a grade file of " + shape + " has " +
@@ -178,8 +189,9 @@ GradeFile infer(const std::vector<std::string_view>& lines) {
         }
         std::optional<std::vector<int32_t>> times = parse_times(lines[0], -1);
         if (!times)
-            throw line_error(1, "a grade file of one line holds only the times line, each time followed by one "
-                                "blank; this is not one (truncated, or not a grade file)");
+            throw line_error(1,
+                             "a grade file of one line holds only the times line, each time followed by one "
+                             "blank; this is not one (truncated, or not a grade file)");
         if (times->size() > MAX_TESTS) throw line_error(1, "more than 20 times: not a grade file of this kit");
         return parse_with(lines, {0, static_cast<int>(times->size())});
     }
@@ -200,14 +212,27 @@ GradeFile infer(const std::vector<std::string_view>& lines) {
     if (C > MAX_CRITS)
         throw line_error(first + 1, "the first message line follows " + std::to_string(C) +
                                         " lines, but a task has at most 3 criteria: not a grade file");
-    size_t messages = 0;
-    while (first + messages < L && looks_like_message_line(lines[first + messages])) ++messages;
-    const size_t N = (messages + C - 1) / C;
-    if (N > MAX_TESTS) throw line_error(first + 1, "more than 20 tests: not a grade file of this kit");
-    return parse_with(lines, {C, static_cast<int>(N)});
+    // N is the number of grades on line 1, which a truncated file keeps whole;
+    // only grades run together in more than one way leave the message lines to count.
+    const GradeCuts cuts = cut_grades(lines[0], MAX_TESTS);
+    int N = -1;
+    for (int k = 0; k <= MAX_TESTS; ++k)
+        if (cuts.ways[0][k] > 0) N = N < 0 ? k : -2;
+    if (N == -1)
+        throw line_error(1, "not a line of at most 20 grades, each right-aligned in 3 characters: not a grade file");
+    if (N == -2) {
+        size_t messages = 0;
+        while (first + messages < L && looks_like_message_line(lines[first + messages])) ++messages;
+        N = static_cast<int>((messages + C - 1) / C);
+    }
+    return parse_with(lines, {C, N});
 }
 
 }  // namespace
+
+std::string count_of(long n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
 
 std::string read_grade_bytes(const std::string& path) {
     platform::Handle h;

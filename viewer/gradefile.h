@@ -31,10 +31,13 @@ struct GradeFile {
     // description: any number of empty grade lines fits such a file.
     bool crits_known = true;
     int tests = 0;
-    std::vector<std::vector<int>> grades;           // [row - 1][test - 1]
+    std::vector<std::vector<int>> grades;            // [row - 1][test - 1]
     std::vector<std::vector<std::string>> messages;  // [row - 1][test - 1], the bytes as written
     std::vector<int32_t> times;                      // [test - 1]
 };
+
+// "1 test", "2 tests": n with the word for one or for many.
+std::string count_of(long n, const char* one, const char* many);
 
 // The bytes of a grade file; refuses anything but a regular file, and files
 // far larger than any grade file.

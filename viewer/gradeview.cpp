@@ -74,16 +74,17 @@ struct View {
     }
 };
 
-std::string plural(long n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
-
 // Control bytes are shown as their Unicode pictures, so no message can steer the terminal.
 std::string displayable(std::string_view utf8) {
     std::string out;
     for (char c : utf8) {
         const unsigned char u = static_cast<unsigned char>(c);
-        if (u < 0x20) append_utf8(out, 0x2400 + u);
-        else if (u == 0x7F) append_utf8(out, 0x2421);
-        else out += c;
+        if (u < 0x20)
+            append_utf8(out, 0x2400 + u);
+        else if (u == 0x7F)
+            append_utf8(out, 0x2421);
+        else
+            out += c;
     }
     return out;
 }
@@ -104,8 +105,8 @@ std::string table(const View& v) {
     const GradeFile& g = v.g;
     std::string out = displayable(sanitize_utf8(v.file)) + ": ";
     if (v.points) out += "task " + displayable(sanitize_utf8(v.task)) + ", ";
-    out += plural(g.tests, "test", "tests") + ", ";
-    out += g.crits_known ? plural(g.crits, "criterion", "criteria")
+    out += count_of(g.tests, "test", "tests") + ", ";
+    out += g.crits_known ? count_of(g.crits, "criterion", "criteria")
                          : "criteria unknown (a file without tests does not tell; give the contest description)";
     if (v.points) out += "; points from " + displayable(sanitize_utf8(v.points->path));
     out += "\n";
@@ -123,7 +124,8 @@ std::string table(const View& v) {
         if (v.points) row.push_back(std::to_string(v.test_earned(t)) + "/" + std::to_string(v.test_max(t)));
         for (int r = 1; r <= g.crits; ++r) {
             size_t grade_width = 1;
-            for (int u = 1; u <= g.tests; ++u) grade_width = std::max(grade_width, std::to_string(v.grade(r, u)).size());
+            for (int u = 1; u <= g.tests; ++u)
+                grade_width = std::max(grade_width, std::to_string(v.grade(r, u)).size());
             std::string cell = pad(std::to_string(v.grade(r, t)), grade_width, true);
             const std::string message = displayable(v.message(r, t));
             if (!message.empty()) cell += " " + message;
@@ -159,7 +161,8 @@ std::string csv(const View& v) {
         for (int r = 1; r <= v.g.crits; ++r) {
             std::vector<std::string> fields = {std::to_string(t), std::to_string(r), std::to_string(v.grade(r, t)),
                                                csv_field(v.message(r, t)), std::to_string(v.time(t))};
-            if (v.points) fields.insert(fields.end(), {std::to_string(v.earned(r, t)), std::to_string(v.max_points(r, t))});
+            if (v.points)
+                fields.insert(fields.end(), {std::to_string(v.earned(r, t)), std::to_string(v.max_points(r, t))});
             for (size_t i = 0; i < fields.size(); ++i) out += (i ? "," : "") + fields[i];
             out += "\r\n";
         }
@@ -201,7 +204,8 @@ std::string json(const View& v) {
                    ", \"grade\": " + std::to_string(v.grade(r, t)) + ", \"message\": " + json_string(v.message(r, t)) +
                    ", \"time\": " + std::to_string(v.time(t));
             if (v.points)
-                out += ", \"points\": " + std::to_string(v.earned(r, t)) + ", \"max\": " + std::to_string(v.max_points(r, t));
+                out += ", \"points\": " + std::to_string(v.earned(r, t)) +
+                       ", \"max\": " + std::to_string(v.max_points(r, t));
             out += "}";
         }
     }
@@ -244,13 +248,20 @@ int main(int argc, char** argv) {
     bool options = true;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (options && a == "--") options = false;
-        else if (options && (a == "--help" || a == "-h")) return std::fputs(USAGE, stdout) < 0 ? 1 : 0;
-        else if (options && a == "--table") format = Format::Table;
-        else if (options && a == "--csv") format = Format::Csv;
-        else if (options && a == "--json") format = Format::Json;
-        else if (options && a.size() > 1 && a[0] == '-') return fail("unknown option " + a + "\n\n" + USAGE, 2);
-        else args.push_back(a);
+        if (options && a == "--")
+            options = false;
+        else if (options && (a == "--help" || a == "-h"))
+            return std::fputs(USAGE, stdout) < 0 ? 1 : 0;
+        else if (options && a == "--table")
+            format = Format::Table;
+        else if (options && a == "--csv")
+            format = Format::Csv;
+        else if (options && a == "--json")
+            format = Format::Json;
+        else if (options && a.size() > 1 && a[0] == '-')
+            return fail("unknown option " + a + "\n\n" + USAGE, 2);
+        else
+            args.push_back(a);
     }
     if (args.empty() || args.size() > 3) return fail(std::string("expected 1 to 3 arguments\n\n") + USAGE, 2);
 
@@ -271,8 +282,8 @@ int main(int argc, char** argv) {
             std::string what = e.what();
             if (v.points)
                 what += " (read as task \"" + v.task + "\" of " + v.points->path + ": " +
-                        plural(v.points->crits, "criterion", "criteria") + ", " +
-                        plural(v.points->tests, "test", "tests") + ")";
+                        count_of(v.points->crits, "criterion", "criteria") + ", " +
+                        count_of(v.points->tests, "test", "tests") + ")";
             throw Error(v.file + ": " + what);
         }
     } catch (const Error& e) {
