@@ -41,20 +41,14 @@ TEST(ChkContainers, BlockCosts) {
         e2e::Contest contest("containers", 1, 2);
         const std::string n = std::to_string(c.cost);
         contest.test(1, c.slots, n + "\r\n", n + "\r\n" + std::to_string(c.k) + "\r\n");
-        e2e::expect_grades(contest, CHECKER, e2e::one_test_grd({{1, RIGHT}, {1, RIGHT}}), c.slots + " K=" + std::to_string(c.k));
+        e2e::expect_grades(contest, CHECKER, e2e::one_test_grd({{1, RIGHT}, {1, RIGHT}}),
+                           c.slots + " K=" + std::to_string(c.k));
     }
 }
 
 TEST(ChkContainers, Verdicts) {
-    struct Case {
-        const char* name;
-        std::string input;
-        std::string reference;
-        std::string output;
-        e2e::Rows rows;
-    };
     const std::string row = "5\r\n1 1 0 0 1\r\n";
-    const Case cases[] = {
+    e2e::expect_cases(CHECKER, "containers", {
         {"right", row, "2\r\n", "2\r\n1\r\n", {{1, RIGHT}, {1, RIGHT}}},
         {"empty output", row, "2\r\n", "", {{0, FORMAT}, {0, ""}}},
         {"word for the movement", row, "2\r\n", "two\r\n1\r\n", {{0, FORMAT}, {0, ""}}},
@@ -68,7 +62,7 @@ TEST(ChkContainers, Verdicts) {
         {"first slot negative", row, "2\r\n", "2\r\n-1\r\n", {{1, RIGHT}, {0, BAD_SLOT}}},
         {"dearer block", row, "2\r\n", "2\r\n2\r\n", {{1, RIGHT}, {0, BAD_FIRST}}},
         {"first line's rest skipped", row, "2 5\r\n", "2 5\r\n\r\n  1 9\r\nrest\r\n", {{1, RIGHT}, {1, RIGHT}}},
-        {"only one of 0 1 0 1 1 0 is right", "6\r\n0 1 0 1 1 0\r\n", "1\r\n", "1\r\n2\r\n", {{1, RIGHT}, {0, BAD_FIRST}}},
+        {"0 1 0 1 1 0 from 2", "6\r\n0 1 0 1 1 0\r\n", "1\r\n", "1\r\n2\r\n", {{1, RIGHT}, {0, BAD_FIRST}}},
         {"0 1 0 1 1 0 from 3", "6\r\n0 1 0 1 1 0\r\n", "1\r\n", "1\r\n3\r\n", {{1, RIGHT}, {1, RIGHT}}},
         // A block that runs past the row is never right, whatever the tables
         // hold beyond the row (here 0, which the movement names).
@@ -76,12 +70,7 @@ TEST(ChkContainers, Verdicts) {
         {"block past the row, last slot", row, "0\r\n", "0\r\n5\r\n", {{1, RIGHT}, {0, BAD_FIRST}}},
         {"no slots at all", "0\r\n", "0\r\n", "0\r\n1\r\n", {{1, RIGHT}, {0, BAD_SLOT}}},
         {"negative number of slots", "-5\r\n", "0\r\n", "0\r\n1\r\n", {{1, RIGHT}, {0, BAD_SLOT}}},
-    };
-    for (const Case& c : cases) {
-        e2e::Contest contest("containers", 1, 2);
-        contest.test(1, c.input, c.reference, c.output);
-        e2e::expect_grades(contest, CHECKER, e2e::one_test_grd(c.rows), c.name);
-    }
+    });
 }
 
 // Tests one after another, some with files missing: each test is judged on
@@ -109,14 +98,7 @@ TEST(ChkContainers, SeveralTests) {
 // Malformed test data ends the run with the run-time error report and no grade
 // file; so does a row longer than the tables (10001 slots).
 TEST(ChkContainers, MalformedTestData) {
-    struct Case {
-        const char* name;
-        std::string input;
-        std::string reference;
-        int status;
-        uint32_t address;
-    };
-    const Case cases[] = {
+    e2e::expect_data_errors(CHECKER, "containers", 2, "0\r\n1\r\n", {
         {"too many slots", "10002\r\n", "0\r\n", 201, 0x0007},
         {"far too many slots", "2147483647 slots\r\n1\r\n", "0\r\n", 201, 0x0012},
         {"negative slot value", "3\r\n1 -1 0\r\n", "0\r\n", 106, 0x0007},
@@ -125,12 +107,7 @@ TEST(ChkContainers, MalformedTestData) {
         {"no number of slots", "", "0\r\n", 106, 0x0000},
         {"empty reference", "3\r\n1 0 1\r\n", "", 106, 0x0000},
         {"word as reference", "3\r\n1 0 1\r\n", "one\r\n", 106, 0x0003},
-    };
-    for (const Case& c : cases) {
-        e2e::Contest contest("containers", 1, 2);
-        contest.test(1, c.input, c.reference, "0\r\n1\r\n");
-        e2e::expect_runtime_error(contest, CHECKER, c.status, c.address, c.name);
-    }
+    });
 }
 
 // The longest row the tables hold, with the containers at both ends.

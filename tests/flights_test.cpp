@@ -16,16 +16,9 @@ std::string no_such_flight(int f) { return BAD_FLIGHT + ": " + std::to_string(f)
 const std::string CHECKER = "chk_flights";
 
 TEST(ChkFlights, Verdicts) {
-    struct Case {
-        const char* name;
-        std::string input;
-        std::string reference;
-        std::string output;
-        e2e::Rows rows;
-    };
     // Flight 1: 1 to 2, flight 2: 2 to 3, flight 3: 1 to 3.
     const std::string in = "3 3\r\n1 2\r\n2 3 and words\r\n1 3\r\n";
-    const Case cases[] = {
+    e2e::expect_cases(CHECKER, "flights", {
         {"right on one line", in, "3\r\n", "3\r\n1 2\r\n", {{1, RIGHT}, {1, RIGHT}}},
         {"right on two lines", in, "3\r\n", "3 cities\r\n1\r\n\r\n\t2", {{1, RIGHT}, {1, RIGHT}}},
         {"empty output", in, "3\r\n", "", {{0, FORMAT}, {0, ""}}},
@@ -51,12 +44,7 @@ TEST(ChkFlights, Verdicts) {
         {"negative number of flights", "1 -3\r\n", "2\r\n", "2\r\n1\r\n", {{1, RIGHT}, {0, no_such_flight(1)}}},
         {"journey runs to the end of the output", in, "2147483647\r\n", "2147483647\r\n1 2",
          {{1, RIGHT}, {0, FORMAT}}},
-    };
-    for (const Case& c : cases) {
-        e2e::Contest contest("flights", 1, 2);
-        contest.test(1, c.input, c.reference, c.output);
-        e2e::expect_grades(contest, CHECKER, e2e::one_test_grd(c.rows), c.name);
-    }
+    });
 }
 
 // Tests one after another, some with files missing: each test follows its own
@@ -91,25 +79,13 @@ TEST(ChkFlights, MostFlights) {
 // Malformed test data, also more flights than the table holds, ends the run
 // with the run-time error report and no grade file.
 TEST(ChkFlights, MalformedTestData) {
-    struct Case {
-        const char* name;
-        std::string input;
-        std::string reference;
-        int status;
-        uint32_t address;
-    };
-    const Case cases[] = {
+    e2e::expect_data_errors(CHECKER, "flights", 2, "2\r\n1\r\n", {
         {"too many flights", "9 3001\r\n1 2\r\n", "2\r\n", 201, 0x0008},
         {"only one number on the first line", "3", "2\r\n", 106, 0x0001},
         {"word as city", "3 1\r\n1 x\r\n", "2\r\n", 106, 0x0008},
         {"too few flight lines", "3 3\r\n1 2\r\n2 3\r\n", "2\r\n", 106, 0x000F},
         {"word as reference", "3 1\r\n1 2\r\n", "x\r\n", 106, 0x0001},
-    };
-    for (const Case& c : cases) {
-        e2e::Contest contest("flights", 1, 2);
-        contest.test(1, c.input, c.reference, "2\r\n1\r\n");
-        e2e::expect_runtime_error(contest, CHECKER, c.status, c.address, c.name);
-    }
+    });
 }
 
 }  // namespace

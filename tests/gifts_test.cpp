@@ -17,16 +17,9 @@ std::string wrong(int64_t r, int64_t c) { return e2e::wrong_value(std::to_string
 const std::string CHECKER = "chk_gifts";
 
 TEST(ChkGifts, Verdicts) {
-    struct Case {
-        const char* name;
-        std::string input;
-        std::string reference;
-        std::string output;
-        e2e::Rows rows;
-    };
     // Person 1 receives two gifts, person 3 none.
     const std::string in = "3\r\n2 1 1\r\n";
-    const Case cases[] = {
+    e2e::expect_cases(CHECKER, "gifts", {
         {"right", in, "1\r\n", "1\r\n2 3\r\n", {{1, RIGHT}, {1, RIGHT}}},
         {"empty output", in, "1\r\n", "", {{0, FORMAT}, {0, ""}}},
         {"wrong count", in, "1\r\n", "2\r\n2 3\r\n3 2\r\n", {{0, wrong(1, 2)}, {0, ""}}},
@@ -53,12 +46,7 @@ TEST(ChkGifts, Verdicts) {
         {"receiver 65538", "3\r\n65538 1 1\r\n", "1\r\n", "1\r\n2 3\r\n", {{1, RIGHT}, {1, RIGHT}}},
         {"no persons", "0\r\n", "0\r\n", "0\r\n", {{1, RIGHT}, {1, RIGHT}}},
         {"negative number of persons", "-4\r\n", "1\r\n", "1\r\n1 2\r\n", {{1, RIGHT}, {0, BAD_CHANGE}}},
-    };
-    for (const Case& c : cases) {
-        e2e::Contest contest("gifts", 1, 2);
-        contest.test(1, c.input, c.reference, c.output);
-        e2e::expect_grades(contest, CHECKER, e2e::one_test_grd(c.rows), c.name);
-    }
+    });
 }
 
 // Tests one after another, some with files missing: the marks of one test
@@ -97,14 +85,7 @@ TEST(ChkGifts, MostPersons) {
 // 1..N as stored in 16 bits, ends the run with the run-time error report and
 // no grade file.
 TEST(ChkGifts, MalformedTestData) {
-    struct Case {
-        const char* name;
-        std::string input;
-        std::string reference;
-        int status;
-        uint32_t address;
-    };
-    const Case cases[] = {
+    e2e::expect_data_errors(CHECKER, "gifts", 2, "0\r\n", {
         {"too many persons", "10001\r\n", "0\r\n", 201, 0x0007},
         {"receiver past N", "3\r\n2 4 1\r\n", "0\r\n", 201, 0x0006},
         {"receiver 0", "3\r\n0 1 2\r\n", "0\r\n", 201, 0x0004},
@@ -114,12 +95,7 @@ TEST(ChkGifts, MalformedTestData) {
         {"word as receiver", "3\r\n2 x 1\r\n", "0\r\n", 106, 0x0006},
         {"too few receivers", "3\r\n2 1", "0\r\n", 106, 0x0006},
         {"empty reference", "3\r\n2 3 1\r\n", "", 106, 0x0000},
-    };
-    for (const Case& c : cases) {
-        e2e::Contest contest("gifts", 1, 2);
-        contest.test(1, c.input, c.reference, "0\r\n");
-        e2e::expect_runtime_error(contest, CHECKER, c.status, c.address, c.name);
-    }
+    });
 }
 
 }  // namespace

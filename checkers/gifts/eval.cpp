@@ -18,7 +18,9 @@ int16_t MARK[MAXPERSON + 1];          // r once person r was met as a receiver
 
 const std::string MSG_BAD_CHANGE = "HIBA: Hib\xA0s m\xA2" "dos\xA1t\xA0s";
 
-std::string two_gifts_message(int32_t r) { return cut255("HIBA: " + INTTOSTR(r) + " k\x82tszer kapna aj\xA0nd\x82kot"); }
+std::string two_gifts_message(int32_t r) {
+    return cut255("HIBA: " + INTTOSTR(r) + " k\x82tszer kapna aj\xA0nd\x82kot");
+}
 
 }  // namespace
 

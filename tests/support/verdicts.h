@@ -64,4 +64,43 @@ inline void expect_row_one(const std::string& checker, const std::string& task, 
     }
 }
 
+// A case of a checker that reads the test input: the three files of one test
+// and the rows expected in the grade file.
+struct TestCase {
+    const char* name;
+    std::string input;
+    std::string reference;
+    std::string output;
+    Rows rows;
+};
+
+// Runs each case as a contest of one test, with as many criteria as it has rows.
+inline void expect_cases(const std::string& checker, const std::string& task, const std::vector<TestCase>& cases) {
+    for (const TestCase& c : cases) {
+        Contest contest(task, 1, static_cast<int>(c.rows.size()));
+        contest.test(1, c.input, c.reference, c.output);
+        expect_grades(contest, checker, one_test_grd(c.rows), c.name);
+    }
+}
+
+// A case of malformed test data: the test input and the reference output, and
+// the code and byte offset of the run-time error report that ends the run.
+struct DataErrorCase {
+    const char* name;
+    std::string input;
+    std::string reference;
+    int code;
+    uint32_t address;
+};
+
+// Runs each case as a contest of one test beside the given contestant output.
+inline void expect_data_errors(const std::string& checker, const std::string& task, int crits,
+                               const std::string& output, const std::vector<DataErrorCase>& cases) {
+    for (const DataErrorCase& c : cases) {
+        Contest contest(task, 1, crits);
+        contest.test(1, c.input, c.reference, output);
+        expect_runtime_error(contest, checker, c.code, c.address, c.name);
+    }
+}
+
 }  // namespace e2e
