@@ -70,7 +70,9 @@ uint16_t open_read(const std::string& path, Handle& h) { return open_existing(pa
 uint16_t open_read_write(const std::string& path, Handle& h) { return open_existing(path, O_RDWR, h); }
 
 uint16_t create(const std::string& path, Handle& h) {
-    const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    // No O_TRUNC: a name that shares its bytes with another (a link) is
+    // replaced, and only a file of our own is emptied.
+    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
     int fd = ::open(path.c_str(), flags, 0644);
     if (fd < 0 && errno == ELOOP) {
         // A symbolic link in the file's place: replace the link, never its target.
@@ -81,7 +83,20 @@ uint16_t create(const std::string& path, Handle& h) {
             errno = ELOOP;
     }
     if (fd < 0) return open_failure(path, errno);
-    return keep_if_regular(fd, h);
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1) {
+        // A hard link: the other names keep their bytes, this name gets a new file.
+        ::close(fd);
+        if (::unlink(path.c_str()) != 0) return open_failure(path, errno);
+        fd = ::open(path.c_str(), flags | O_EXCL, 0644);
+        if (fd < 0) return open_failure(path, errno);
+    }
+    if (uint16_t code = keep_if_regular(fd, h)) return code;
+    if (::ftruncate(fd, 0) != 0) {
+        ::close(fd);
+        return IO_ACCESS_DENIED;
+    }
+    return 0;
 }
 
 uint16_t read(Handle h, void* buf, size_t n, size_t& got) {

@@ -1,0 +1,201 @@
+// What a contestant's program can leave in its directory, and faults of the
+// disk: files that are not regular files in every place a checker opens one,
+// links in the grade file's place, a grade file that cannot be created or
+// whose writing fails part-way. No run may block, write through a link or
+// change anything on disk but the grade file.
+#ifndef _WIN32
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <map>
+
+#include "e2e.h"
+#include "verdicts.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::crlf;
+
+const std::string NO_OUTPUT = "HIBA: Nincs output \xE1llom\xE1ny";
+const std::string NO_EXE = "HIBA: nincs EXE \xE1llom\xE1ny!";
+const std::string NO_TIME = "TEST ERROR: Time file not found";
+const std::string NO_INPUT = "TEST ERROR: Test input not found";
+const std::string NO_REFERENCE = "TEST ERROR: Test output not found";
+
+enum class Kind { Fifo, Directory, Socket, DeviceLink };
+const Kind KINDS[] = {Kind::Fifo, Kind::Directory, Kind::Socket, Kind::DeviceLink};
+const char* name(Kind k) {
+    switch (k) {
+        case Kind::Fifo: return "FIFO";
+        case Kind::Directory: return "directory";
+        case Kind::Socket: return "socket";
+        case Kind::DeviceLink: return "link to /dev/null";
+    }
+    return "";
+}
+
+// Puts a file of the given kind in place of rel (whatever was there is removed).
+void make(const e2e::Sandbox& box, const std::string& rel, Kind kind) {
+    box.remove(rel);
+    const std::string p = box.path(rel);
+    switch (kind) {
+        case Kind::Fifo:
+            ASSERT_EQ(mkfifo(p.c_str(), 0644), 0);
+            break;
+        case Kind::Directory:
+            box.make_dir(rel);
+            break;
+        case Kind::Socket: {
+            sockaddr_un addr = {};
+            addr.sun_family = AF_UNIX;
+            ASSERT_LT(p.size(), sizeof addr.sun_path);
+            std::strcpy(addr.sun_path, p.c_str());
+            int s = socket(AF_UNIX, SOCK_STREAM, 0);
+            ASSERT_GE(s, 0);
+            ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+            close(s);  // the socket file stays
+            break;
+        }
+        case Kind::DeviceLink:
+            ASSERT_EQ(symlink("/dev/null", p.c_str()), 0);
+            break;
+    }
+}
+
+// Everything under the sandbox's root but the runner's own files: the type of
+// each entry and the bytes of each regular file.
+std::map<std::string, std::string> snapshot(const e2e::Sandbox& box) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(box.root())) {
+        const std::string rel = fs::relative(e.path(), box.root()).string();
+        if (rel.rfind(".run", 0) == 0) continue;
+        const fs::file_status st = e.symlink_status();
+        if (fs::is_symlink(st)) files[rel] = "-> " + fs::read_symlink(e.path()).string();
+        else if (fs::is_regular_file(st)) files[rel] = "file " + box.get(rel);
+        else files[rel] = "type " + std::to_string(static_cast<int>(st.type()));
+    }
+    return files;
+}
+
+std::string report(int code, const char* address) {
+    return std::string("Runtime error ") + std::to_string(code) + " at " + address + "\r\n  " + address + "\r\n\r\n";
+}
+
+// A per-test file that is not a regular file counts as one that cannot be
+// opened, in each position; the next test is graded as usual.
+TEST(HostileFiles, PerTestFilesThatAreNotRegularFiles) {
+    const struct {
+        std::string rel;
+        std::string out;
+        std::string message;
+        const char* time;
+    } positions[] = {
+        {"c/t.st1", "Testlib error: Time file not found\r\n", NO_TIME, "-1"},
+        {"c/t.ki1", "", NO_OUTPUT, "100"},
+        {"tests/t.be1", "Testlib error:Test input not found\r\n", NO_INPUT, "100"},
+        {"tests/t.ki1", "Testlib error:Test outpout not found\r\n", NO_REFERENCE, "100"},
+    };
+    for (Kind kind : KINDS) {
+        for (const auto& pos : positions) {
+            e2e::Contest contest("t", 2, 1);
+            contest.test(1, "", "1", "1");
+            contest.test(2, "", "2", "2");
+            make(contest, pos.rel, kind);
+            const e2e::Result r = contest.check("chk_answer");
+            const std::string what = pos.rel + " as a " + name(kind);
+            EXPECT_EQ(r.status, 0) << what;
+            EXPECT_EQ(r.out, pos.out) << what;
+            EXPECT_EQ(contest.grade_file(),
+                      crlf("  0  1\n 1.1 " + pos.message + "\n 2.1 HELYES\n" + pos.time + " 100 \n"))
+                << what;
+        }
+    }
+}
+
+TEST(HostileFiles, ContestantProgramAndDescriptionThatAreNotRegularFiles) {
+    for (Kind kind : KINDS) {
+        e2e::Contest contest("t", 1, 1);
+        contest.test(1, "", "1", "1");
+        make(contest, "c/t.exe", kind);
+        e2e::expect_grades(contest, "chk_answer", crlf("  0\n 1.1 " + NO_EXE + "\n-1 \n"), name(kind));
+
+        make(contest, "tests/verseny.dat", kind);
+        const e2e::Result r = contest.check("chk_answer");
+        EXPECT_EQ(r.status, 1) << name(kind);
+        EXPECT_EQ(r.out, "verseny.dat file does not exist\r\n") << name(kind);
+        EXPECT_FALSE(contest.grade_file()) << name(kind);
+    }
+}
+
+// A link in the grade file's place is replaced by the grade file; its target
+// keeps its bytes (or, for a dangling link, is not created).
+TEST(HostileFiles, GradeFileNeverWrittenThroughALink) {
+    const std::string grd = crlf("  1\n 1.1 HELYES\n100 \n");
+    const struct {
+        const char* name;
+        bool symbolic;
+        bool dangling;
+    } cases[] = {
+        {"symbolic link", true, false},
+        {"dangling symbolic link", true, true},
+        {"hard link", false, false},
+    };
+    for (const auto& c : cases) {
+        e2e::Contest contest("t", 1, 1);
+        contest.test(1, "", "1", "1");
+        if (!c.dangling) contest.put("outside", "keep these bytes");
+        const std::string target = contest.path("outside"), link = contest.path("c/t.grd");
+        ASSERT_EQ(c.symbolic ? symlink(target.c_str(), link.c_str()) : ::link(target.c_str(), link.c_str()), 0);
+        const e2e::Result r = contest.run(e2e::program("chk_answer"), {"../tests", "t"}, "c");
+        EXPECT_EQ(r.status, 0) << c.name;
+        EXPECT_EQ(contest.get("c/t.grd"), grd) << c.name;
+        EXPECT_FALSE(fs::is_symlink(fs::symlink_status(link))) << c.name;
+        if (c.dangling) EXPECT_FALSE(contest.exists("outside")) << c.name;
+        else EXPECT_EQ(contest.get("outside"), "keep these bytes") << c.name;
+    }
+}
+
+// A grade file that cannot be created: the report with code 5, exit status 5,
+// and nothing on disk changed.
+TEST(HostileFiles, GradeFileThatCannotBeCreated) {
+    for (Kind kind : {Kind::Directory, Kind::Fifo, Kind::Socket}) {
+        e2e::Contest contest("t", 1, 1);
+        contest.test(1, "", "1", "1");
+        make(contest, "c/t.grd", kind);
+        if (kind == Kind::Directory) contest.put("c/t.grd/inside", "inside");
+        const auto before = snapshot(contest);
+        const e2e::Result r = contest.run(e2e::program("chk_answer"), {"../tests", "t"}, "c");
+        EXPECT_EQ(r.status, 5) << name(kind);
+        EXPECT_EQ(r.out, report(5, "0x00000000")) << name(kind);
+        EXPECT_EQ(snapshot(contest), before) << name(kind);
+    }
+}
+
+// A write of the grade file that fails part-way (the file size limit): the
+// report with the I/O code of a failed write, its exit status, and the
+// grade file left incomplete on disk: the first bytes of the whole one.
+TEST(HostileFiles, GradeFileWriteFailsPartWay) {
+    e2e::Contest contest("t", 20, 3);
+    for (int t = 1; t <= 20; ++t) contest.test(t, "", "7", "7");
+    const e2e::Result whole = contest.check("chk_answer");
+    ASSERT_EQ(whole.status, 0);
+    const std::string grd = *contest.grade_file();
+    ASSERT_GT(grd.size(), 600u);
+
+    contest.file_size_limit = 512;
+    const e2e::Result r = contest.check("chk_answer");
+    EXPECT_EQ(r.status, 101);
+    EXPECT_EQ(r.out, report(101, "0x00000000"));
+    EXPECT_EQ(contest.grade_file(), grd.substr(0, 512));
+}
+
+}  // namespace
+
+#endif
