@@ -66,12 +66,12 @@ void EVAL() {
     // 10. Up the row: containers and closing costs from the left.
     for (int32_t i = 1; i <= N; ++i) {
         BALROL[i] = add(BALROL[i - 1], slot[i]);
-        BZAR[i] = slot[i] == 1 ? BZAR[i - 1] : add(BZAR[i - 1], BALROL[i - 1]);
+        BZAR[i] = add(BZAR[i - 1], slot[i] == 1 ? 0 : BALROL[i - 1]);
     }
     // 11. Down the row: containers and closing costs from the right.
     for (int32_t i = N; i >= 1; --i) {
         JOBBROL[i] = add(JOBBROL[i + 1], slot[i]);
-        JZAR[i] = slot[i] == 1 ? JZAR[i + 1] : add(JZAR[i + 1], JOBBROL[i + 1]);
+        JZAR[i] = add(JZAR[i + 1], slot[i] == 1 ? 0 : JOBBROL[i + 1]);
     }
     // A block of M containers from K on that runs past slot N is never right.
     // Once it fits, slots K..N hold at least as many empty slots as there are
@@ -85,7 +85,7 @@ void EVAL() {
     int32_t c = BALROL[K - 1];
     int32_t p = K;
     while (c > 0) {
-        if (slot[p] == 0) --c;
+        c -= slot[p] == 0;
         ++p;
     }
     // 13. The cost of the block that begins at K.
