@@ -1,5 +1,9 @@
 #include "e2e.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -70,6 +74,31 @@ void Sandbox::remove(const std::string& rel) const {
 }
 
 void Sandbox::make_dir(const std::string& rel) const { fs::create_directories(path(rel)); }
+
+void record_run(const Sandbox& box, const std::string& cwd, const Result& r) {
+    const char* dir = std::getenv("KIT_E2E_RECORD");
+    if (dir == nullptr || *dir == '\0') return;
+    // Named after the test and the run's place in it, the same in every build.
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "none";
+    std::replace(name.begin(), name.end(), '/', '_');
+    static std::string last;
+    static int runs = 0;
+    if (name != last) last = name, runs = 0;
+    name += '.';
+    name += std::to_string(++runs);
+
+    std::string rec = "status " + std::to_string(r.status) + "\nstdout\n" + r.out + "\nstderr\n" + r.err + "\n";
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(box.path(cwd), ec))
+        if (e.is_regular_file(ec)) files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    for (const std::string& f : files) rec += "file " + f + "\n" + box.get(cwd + "/" + f) + "\n";
+
+    fs::create_directories(dir);
+    std::ofstream(fs::path(dir) / name, std::ios::binary) << rec;
+}
 
 Contest::Contest(const std::string& task_name, int tests, int crits) : task(task_name) {
     std::string desc = "1\n" + task + "\n1.0\n" + std::to_string(tests) + "\n" + std::to_string(crits) + "\n";

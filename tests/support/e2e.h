@@ -60,6 +60,11 @@ private:
     std::string root_;
 };
 
+// When KIT_E2E_RECORD names a directory, keeps there a copy of a run: its
+// exit status, standard output and error, and every file of its directory
+// afterwards. The runs of two builds are then compared byte for byte.
+void record_run(const Sandbox& box, const std::string& cwd, const Result& r);
+
 // A contest in a sandbox: the test directory "tests" with verseny.dat, and
 // the contestant's directory "c" with the contestant's program.
 class Contest : public Sandbox {

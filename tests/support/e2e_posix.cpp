@@ -48,6 +48,7 @@ Result Sandbox::run(const std::string& prog, const std::vector<std::string>& arg
     if (r.status == 86 || r.err.find("Sanitizer") != std::string::npos ||
         r.err.find("runtime error:") != std::string::npos)
         throw std::runtime_error("sanitizer report from " + prog + ":\n" + r.err);
+    record_run(*this, cwd, r);
     return r;
 }
 

@@ -71,6 +71,10 @@ Result Sandbox::run(const std::string& prog, const std::vector<std::string>& arg
         if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
     r.out = get(".run/out");
     r.err = get(".run/err");
+    // Under Wine a crash ends with status 5, which a refused access gives too:
+    // it is told apart by Wine's report on standard error.
+    if (r.err.find("wine: Unhandled") != std::string::npos) r.status = -1;
+    record_run(*this, cwd, r);
     return r;
 }
 

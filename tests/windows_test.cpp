@@ -1,0 +1,103 @@
+// What only Windows has: files held open without sharing, device names, and
+// the backslash in the test directory.
+#ifdef _WIN32
+#include <windows.h>
+#undef TextOut  // a GDI function's name in windows.h
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e.h"
+#include "iostatus.h"
+#include "textin.h"
+#include "textout.h"
+
+namespace {
+
+// Holds a file open for reading, as another process would, sharing it fully:
+// only the checker's own opening without sharing can make its open fail.
+class Held {
+public:
+    explicit Held(const std::string& path)
+        : h_(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {
+        EXPECT_NE(h_, INVALID_HANDLE_VALUE) << path;
+    }
+    ~Held() { CloseHandle(h_); }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+
+private:
+    HANDLE h_;
+};
+
+TEST(Windows, FileHeldOpenElsewhereIsRefusedLikeAMissingOne) {
+    const struct {
+        const char* file;
+        std::string out;
+        std::string message;
+        int32_t time;
+    } cases[] = {
+        {"c/answer.exe", "", "HIBA: nincs EXE \xE1llom\xE1ny!", -1},
+        {"c/answer.st1", "Testlib error: Time file not found\r\n", "TEST ERROR: Time file not found", -1},
+        {"c/answer.ki1", "", "HIBA: Nincs output \xE1llom\xE1ny", 100},
+        {"tests/answer.be1", "Testlib error:Test input not found\r\n", "TEST ERROR: Test input not found", 100},
+        {"tests/answer.ki1", "Testlib error:Test outpout not found\r\n", "TEST ERROR: Test output not found", 100},
+    };
+    for (const auto& c : cases) {
+        e2e::Contest contest("answer", 1, 1);
+        contest.test(1, "", "7", "7");
+        e2e::Result r;
+        {
+            Held held(contest.path(c.file));
+            r = contest.check("chk_answer");
+        }
+        EXPECT_EQ(r.status, 0) << c.file;
+        EXPECT_EQ(r.out, c.out) << c.file;
+        EXPECT_EQ(contest.grade_file(), e2e::one_test_grd({{0, c.message}}, c.time)) << c.file;
+    }
+}
+
+TEST(Windows, HeldContestDescriptionAndGradeFile) {
+    e2e::Contest contest("answer", 1, 1);
+    contest.test(1, "", "7", "7");
+    {
+        Held held(contest.path("tests/verseny.dat"));
+        const e2e::Result r = contest.check("chk_answer");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "verseny.dat file does not exist\r\n");
+        EXPECT_FALSE(contest.grade_file());
+    }
+    contest.put("c/answer.grd", "old");
+    Held held(contest.path("c/answer.grd"));
+    const e2e::Result r = contest.run(e2e::program("chk_answer"), {"../tests", "answer"}, "c");
+    EXPECT_EQ(r.status, 5);
+    EXPECT_EQ(r.out, "Runtime error 5 at 0x00000000\r\n  0x00000000\r\n\r\n");
+    EXPECT_EQ(r.err, "");  // a refusal, not a crash (Wine ends a crash with 5 too)
+}
+
+TEST(Windows, DevicesAreRefused) {
+    io_result();
+    for (const char* device : {"NUL", "CON", "CONIN$", "COM1"}) {
+        TextIn in;
+        in.open(device);
+        EXPECT_EQ(io_result(), 5) << device;
+    }
+    TextOut out;
+    out.create("NUL");
+    EXPECT_EQ(io_result(), 5);
+}
+
+TEST(Windows, TestDirectoryWithBackslashes) {
+    e2e::Contest contest("answer", 1, 1);
+    contest.test(1, "", "7", "7");
+    for (const std::string& dir : {std::string("..\\tests"), contest.root() + "\\tests"}) {
+        contest.remove("c/answer.grd");
+        const e2e::Result r = contest.run(e2e::program("chk_answer"), {dir, "answer"}, "c");
+        EXPECT_EQ(r.status, 0) << dir;
+        EXPECT_EQ(contest.grade_file(), e2e::one_test_grd({{1, "HELYES"}})) << dir;
+    }
+}
+
+}  // namespace
+#endif
