@@ -14,8 +14,12 @@
 
 #include "codepages.h"
 #include "e2e.h"
+#include "platform.h"
 
 namespace {
+
+// The contest description as the viewer names it: joined with the platform's separator.
+const std::string DESC = std::string("../tests") + platform::PATH_SEP + "verseny.dat";
 
 // ---- Reading the output back -------------------------------------------------
 
@@ -553,7 +557,7 @@ TEST(Gradeview, Table) {
     const e2e::Result r = contest.run(VIEW, {"pair.grd", "../tests"}, "c");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
-              "pair.grd: task pair, 2 tests, 2 criteria; points from ../tests/verseny.dat\n"
+              "pair.grd: task pair, 2 tests, 2 criteria; points from " + DESC + "\n"
               " test  time  points  criterion 1            criterion 2\n"
               "    1  1234     5/8  0 HIBA: Hibás kimenet  1 HELYES\n"
               "    2     5   10/10  1 HELYES               1 HELYES\n"
@@ -599,7 +603,7 @@ TEST(Gradeview, NoTestsOrNoCriteria) {
         if (c.criteria_with_desc < 0) {
             const e2e::Result r = box.run(VIEW, {"t.grd", "../tests"}, "c");
             EXPECT_EQ(r.status, 1) << c.name;
-            EXPECT_EQ(r.err, "gradeview: ../tests/verseny.dat: no task named \"t\"\n") << c.name;
+            EXPECT_EQ(r.err, "gradeview: " + DESC + ": no task named \"t\"\n") << c.name;
             continue;
         }
         const Shown with = show(box, {"t.grd", "../tests"}, "c");
@@ -721,11 +725,11 @@ TEST(Gradeview, ContestDescription) {
          0, "\ntotal           7/7\n"},
         {"points over two lines", "1\r\nt\r\n1\r\n1\r\n2\r\n\r\n3\r\n\r\n4\r\n", 0, "\ntotal           7/7\n"},
         {"decimal comma", "1\r\nt\r\n1,5\r\n1\r\n2\r\n3\r\n4\r\n", 1,
-         "gradeview: ../tests/verseny.dat: task block 1 (the real number): not a valid number"},
+         "gradeview: " + DESC + ": task block 1 (the real number): not a valid number"},
         {"too few blocks", "2\r\nt\r\n1\r\n1\r\n2\r\n3\r\n4\r\n", 1,
-         "gradeview: ../tests/verseny.dat: task block 2 (the real number)"},
+         "gradeview: " + DESC + ": task block 2 (the real number)"},
         {"21 tests", "1\r\nt\r\n1\r\n21\r\n1\r\n" + ones(21, " ") + "\r\n", 1,
-         "gradeview: ../tests/verseny.dat: task \"t\" has 21 tests and 1 criterion, beyond"},
+         "gradeview: " + DESC + ": task \"t\" has 21 tests and 1 criterion, beyond"},
         {"another layout", "1\r\nt\r\n1\r\n2\r\n1\r\n1 1\r\n", 1,
          "gradeview: t.grd: line 1: not a line of 2 grades"},
         {"name differs by case", "1\r\nT\r\n1\r\n1\r\n2\r\n3\r\n4\r\n", 1, "no task named \"t\""},
