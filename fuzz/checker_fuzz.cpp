@@ -53,7 +53,8 @@ struct Numbers {
 };
 
 // Row 2 of the container task, both ways, for a row of 0s and 1s: right
-// exactly when the block of all containers from slot K on fits and costs C.
+// exactly when K names a slot and the block of all containers from slot K on
+// fits and costs C.
 void check_containers() {
     if (TASK.GRADES[1][1] != 1) return;
     Numbers in("i");
@@ -72,7 +73,7 @@ void check_containers() {
     if (!out.ok()) return;
     const int64_t m = static_cast<int64_t>(containers.size());
     bool right = false;
-    if (k >= 1 && k + m - 1 <= n) {
+    if (k >= 1 && k <= n && k + m - 1 <= n) {
         int64_t cost = 0;
         for (int64_t j = 0; j < m; ++j) cost += std::llabs(containers[j] - (k + j));
         right = cost == c;
