@@ -23,11 +23,12 @@ namespace {
 namespace fs = std::filesystem;
 using e2e::crlf;
 
-const std::string NO_OUTPUT = "HIBA: Nincs output \xE1llom\xE1ny";
-const std::string NO_EXE = "HIBA: nincs EXE \xE1llom\xE1ny!";
-const std::string NO_TIME = "TEST ERROR: Time file not found";
-const std::string NO_INPUT = "TEST ERROR: Test input not found";
-const std::string NO_REFERENCE = "TEST ERROR: Test output not found";
+using e2e::NO_EXE;
+using e2e::NO_INPUT;
+using e2e::NO_OUTPUT;
+using e2e::NO_REFERENCE;
+using e2e::NO_TIME;
+using e2e::report;
 
 enum class Kind { Fifo, Directory, Socket, DeviceLink };
 const Kind KINDS[] = {Kind::Fifo, Kind::Directory, Kind::Socket, Kind::DeviceLink};
@@ -82,10 +83,6 @@ std::map<std::string, std::string> snapshot(const e2e::Sandbox& box) {
         else files[rel] = "type " + std::to_string(static_cast<int>(st.type()));
     }
     return files;
-}
-
-std::string report(int code, const char* address) {
-    return std::string("Runtime error ") + std::to_string(code) + " at " + address + "\r\n  " + address + "\r\n\r\n";
 }
 
 // A per-test file that is not a regular file counts as one that cannot be

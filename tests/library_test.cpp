@@ -11,11 +11,12 @@ namespace {
 using e2e::crlf;
 using e2e::time_file;
 
-const std::string NO_OUTPUT = "HIBA: Nincs output \xE1llom\xE1ny";
-const std::string NO_EXE = "HIBA: nincs EXE \xE1llom\xE1ny!";
-const std::string NO_TIME = "TEST ERROR: Time file not found";
-const std::string NO_INPUT = "TEST ERROR: Test input not found";
-const std::string NO_REFERENCE = "TEST ERROR: Test output not found";
+using e2e::NO_EXE;
+using e2e::NO_INPUT;
+using e2e::NO_OUTPUT;
+using e2e::NO_REFERENCE;
+using e2e::NO_TIME;
+using e2e::report;
 
 // A sandbox with a contest description of the given lines (joined with CR LF)
 // and the contestant's program of task "t".
@@ -32,10 +33,6 @@ struct Description : e2e::Sandbox {
         return exists("c/" + task + ".grd") ? get("c/" + task + ".grd") : "<none>";
     }
 };
-
-std::string report(int code, const char* address) {
-    return std::string("Runtime error ") + std::to_string(code) + " at " + address + "\r\n  " + address + "\r\n\r\n";
-}
 
 TEST(GradeFile, LayoutOfSeveralTestsAndRows) {
     e2e::Contest contest("alpha", 3, 2);

@@ -17,6 +17,18 @@ inline const std::string RIGHT = "HELYES";
 inline const std::string FORMAT = "HIBA: Output form\xA0tum hiba";
 inline const std::string WRONG = "HIBA: Hib\xA0s kimenet";
 
+// The library's own row-1 messages (Windows-1250 bytes, á = E1).
+inline const std::string NO_OUTPUT = "HIBA: Nincs output \xE1llom\xE1ny";
+inline const std::string NO_EXE = "HIBA: nincs EXE \xE1llom\xE1ny!";
+inline const std::string NO_TIME = "TEST ERROR: Time file not found";
+inline const std::string NO_INPUT = "TEST ERROR: Test input not found";
+inline const std::string NO_REFERENCE = "TEST ERROR: Test output not found";
+
+// The run-time error report of code at an address such as "0x00000000".
+inline std::string report(int code, const char* address) {
+    return std::string("Runtime error ") + std::to_string(code) + " at " + address + "\r\n  " + address + "\r\n\r\n";
+}
+
 // "HIBA: Hibás kimenet, a megoldás <expected> és nem <received>"
 inline std::string wrong_value(const std::string& expected, const std::string& received) {
     return "HIBA: Hib\xA0s kimenet, a megold\xA0s " + expected + " \x82s nem " + received;
