@@ -44,7 +44,7 @@ void EVAL() {
     // 3.-6. R, the contestant's C, and row 1.
     int32_t R;
     if (!check_first_number(wrong_value_message, R)) return;
-    const int32_t C = R;
+    const int32_t C = R;  // row 1 is right: the contestant named R
     // 7. K, the contestant's first slot.
     const int32_t K = read_int(COUTF);
     skip_line(COUTF);
