@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "e2e.h"
@@ -31,7 +32,27 @@ private:
     HANDLE h_;
 };
 
-TEST(Windows, FileHeldOpenElsewhereIsRefusedLikeAMissingOne) {
+// The file is held open elsewhere, or a directory stands in its place.
+enum class Way { Held, Directory };
+
+// Makes the file at rel unusable in the given way while the object lives.
+class Unusable {
+public:
+    Unusable(const e2e::Sandbox& box, const std::string& rel, Way way) {
+        if (way == Way::Directory) {
+            box.remove(rel);
+            box.make_dir(rel);
+            box.put(rel + "/inside", "inside");
+        } else {
+            held_.emplace(box.path(rel));
+        }
+    }
+
+private:
+    std::optional<Held> held_;
+};
+
+TEST(Windows, UnusableFilesAreRefusedLikeMissingOnes) {
     const struct {
         const char* file;
         std::string out;
@@ -44,36 +65,47 @@ TEST(Windows, FileHeldOpenElsewhereIsRefusedLikeAMissingOne) {
         {"tests/answer.be1", "Testlib error:Test input not found\r\n", "TEST ERROR: Test input not found", 100},
         {"tests/answer.ki1", "Testlib error:Test outpout not found\r\n", "TEST ERROR: Test output not found", 100},
     };
-    for (const auto& c : cases) {
-        e2e::Contest contest("answer", 1, 1);
-        contest.test(1, "", "7", "7");
-        e2e::Result r;
-        {
-            Held held(contest.path(c.file));
-            r = contest.check("chk_answer");
+    for (Way way : {Way::Held, Way::Directory}) {
+        for (const auto& c : cases) {
+            e2e::Contest contest("answer", 1, 1);
+            contest.test(1, "", "7", "7");
+            e2e::Result r;
+            {
+                Unusable unusable(contest, c.file, way);
+                r = contest.check("chk_answer");
+            }
+            const std::string what = c.file + std::string(way == Way::Held ? " held" : " a directory");
+            EXPECT_EQ(r.status, 0) << what;
+            EXPECT_EQ(r.out, c.out) << what;
+            EXPECT_EQ(contest.grade_file(), e2e::one_test_grd({{0, c.message}}, c.time)) << what;
         }
-        EXPECT_EQ(r.status, 0) << c.file;
-        EXPECT_EQ(r.out, c.out) << c.file;
-        EXPECT_EQ(contest.grade_file(), e2e::one_test_grd({{0, c.message}}, c.time)) << c.file;
     }
 }
 
-TEST(Windows, HeldContestDescriptionAndGradeFile) {
-    e2e::Contest contest("answer", 1, 1);
-    contest.test(1, "", "7", "7");
-    {
-        Held held(contest.path("tests/verseny.dat"));
-        const e2e::Result r = contest.check("chk_answer");
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.out, "verseny.dat file does not exist\r\n");
-        EXPECT_FALSE(contest.grade_file());
+TEST(Windows, UnusableContestDescriptionAndGradeFile) {
+    for (Way way : {Way::Held, Way::Directory}) {
+        const char* what = way == Way::Held ? "held" : "a directory";
+        e2e::Contest contest("answer", 1, 1);
+        contest.test(1, "", "7", "7");
+        {
+            Unusable unusable(contest, "tests/verseny.dat", way);
+            const e2e::Result r = contest.check("chk_answer");
+            EXPECT_EQ(r.status, 1) << what;
+            EXPECT_EQ(r.out, "verseny.dat file does not exist\r\n") << what;
+            EXPECT_FALSE(contest.grade_file()) << what;
+        }
+        e2e::Contest fresh("answer", 1, 1);
+        fresh.test(1, "", "7", "7");
+        fresh.put("c/answer.grd", "old");
+        Unusable unusable(fresh, "c/answer.grd", way);
+        const e2e::Result r = fresh.run(e2e::program("chk_answer"), {"../tests", "answer"}, "c");
+        EXPECT_EQ(r.status, 5) << what;
+        EXPECT_EQ(r.out, "Runtime error 5 at 0x00000000\r\n  0x00000000\r\n\r\n") << what;
+        EXPECT_EQ(r.err, "") << what;  // a refusal, not a crash (Wine ends a crash with 5 too)
+        if (way == Way::Held) {
+            EXPECT_EQ(fresh.get("c/answer.grd"), "old");
+        }
     }
-    contest.put("c/answer.grd", "old");
-    Held held(contest.path("c/answer.grd"));
-    const e2e::Result r = contest.run(e2e::program("chk_answer"), {"../tests", "answer"}, "c");
-    EXPECT_EQ(r.status, 5);
-    EXPECT_EQ(r.out, "Runtime error 5 at 0x00000000\r\n  0x00000000\r\n\r\n");
-    EXPECT_EQ(r.err, "");  // a refusal, not a crash (Wine ends a crash with 5 too)
 }
 
 TEST(Windows, DevicesAreRefused) {
