@@ -36,12 +36,12 @@ uint16_t open_failure(DWORD err) {
     }
 }
 
-// Keeps an open handle only when it refers to a plain disk file: a device
-// (NUL, CON, COM1), a pipe or a directory is refused.
+// Keeps an open handle only when it refers to a disk file: a device (NUL,
+// CON, COM1), a pipe or a directory is refused.
 uint16_t keep_if_disk_file(HANDLE f, Handle& h) {
     BY_HANDLE_FILE_INFORMATION info;
     if (GetFileType(f) != FILE_TYPE_DISK || !GetFileInformationByHandle(f, &info) ||
-        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         CloseHandle(f);
         return IO_ACCESS_DENIED;
     }
@@ -56,9 +56,12 @@ uint16_t open_existing(const std::string& path, DWORD access, Handle& h) {
     return keep_if_disk_file(f, h);
 }
 
-bool is_reparse_point(HANDLE f) {
+// True for a link in the file's place: a symbolic link or junction (opened
+// itself, not its target), or a name that shares its bytes with another.
+bool is_link(HANDLE f) {
     BY_HANDLE_FILE_INFORMATION info;
-    return GetFileInformationByHandle(f, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    return GetFileInformationByHandle(f, &info) &&
+           ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 || info.nNumberOfLinks > 1);
 }
 
 }  // namespace
@@ -78,17 +81,15 @@ uint16_t open_read_write(const std::string& path, Handle& h) {
 }
 
 uint16_t create(const std::string& path, Handle& h) {
-    // The file is opened itself, not what a symbolic link or junction in its
-    // place points to; such a link is deleted and a new file made instead.
+    // A link in the file's place is deleted and a new file made instead: the
+    // link's target, or the other names of its bytes, keep them.
     const DWORD flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
     HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, flags, nullptr);
-    if (f != INVALID_HANDLE_VALUE && is_reparse_point(f)) {
+    if (f != INVALID_HANDLE_VALUE && is_link(f)) {
         CloseHandle(f);
         f = INVALID_HANDLE_VALUE;
         if (DeleteFileA(path.c_str()))
             f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, flags, nullptr);
-        else
-            SetLastError(ERROR_ACCESS_DENIED);
     }
     if (f == INVALID_HANDLE_VALUE) return open_failure(GetLastError());
     if (uint16_t code = keep_if_disk_file(f, h)) return code;
@@ -97,7 +98,7 @@ uint16_t create(const std::string& path, Handle& h) {
     if (!SetEndOfFile(f)) {
         CloseHandle(f);
         h = NO_HANDLE;
-        return IO_WRITE_FAILED;
+        return IO_ACCESS_DENIED;
     }
     return 0;
 }

@@ -108,6 +108,31 @@ TEST(Windows, UnusableContestDescriptionAndGradeFile) {
     }
 }
 
+// A link in the grade file's place is replaced, its target kept. A symbolic
+// link needs a privilege or developer mode, and Wine makes none that shows as
+// a reparse point: without one that case is skipped.
+TEST(Windows, GradeFileNeverWrittenThroughALink) {
+    for (bool symbolic : {false, true}) {
+        e2e::Contest contest("answer", 1, 1);
+        contest.test(1, "", "7", "7");
+        contest.put("target", "keep");
+        const std::string link = contest.path("c/answer.grd"), target = contest.path("target");
+        if (symbolic) {
+            if (!CreateSymbolicLinkA(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) ||
+                GetFileAttributesA(link.c_str()) == INVALID_FILE_ATTRIBUTES ||
+                (GetFileAttributesA(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+                GTEST_SKIP() << "no symbolic links here";
+        } else {
+            ASSERT_TRUE(CreateHardLinkA(link.c_str(), target.c_str(), nullptr));
+        }
+        const e2e::Result r = contest.run(e2e::program("chk_answer"), {"../tests", "answer"}, "c");
+        EXPECT_EQ(r.status, 0) << symbolic;
+        EXPECT_EQ(contest.get("target"), "keep") << symbolic;
+        EXPECT_EQ(GetFileAttributesA(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT, 0u) << symbolic;
+        EXPECT_EQ(contest.grade_file(), e2e::one_test_grd({{1, "HELYES"}})) << symbolic;
+    }
+}
+
 TEST(Windows, DevicesAreRefused) {
     io_result();
     for (const char* device : {"NUL", "CON", "CONIN$", "COM1"}) {
