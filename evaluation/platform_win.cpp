@@ -69,9 +69,10 @@ bool is_link(HANDLE f) {
 void init() {
     // No dialog box may wait for a user: no "insert a disk", no crash box.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
-    _setmode(_fileno(stdin), _O_BINARY);
-    _setmode(_fileno(stdout), _O_BINARY);
-    _setmode(_fileno(stderr), _O_BINARY);
+    // The C runtime's streams too, for code that writes through them; a
+    // stream with no file behind it (no console) is left alone.
+    for (FILE* stream : {stdin, stdout, stderr})
+        if (_fileno(stream) >= 0) _setmode(_fileno(stream), _O_BINARY);
 }
 
 uint16_t open_read(const std::string& path, Handle& h) { return open_existing(path, GENERIC_READ, h); }
