@@ -133,16 +133,21 @@ TEST(Windows, GradeFileNeverWrittenThroughALink) {
     }
 }
 
-TEST(Windows, DevicesAreRefused) {
+// Devices and a named pipe whose server never writes: refused, without a wait.
+TEST(Windows, DevicesAndPipesAreRefused) {
+    const std::string pipe = "\\\\.\\pipe\\kit-" + std::to_string(GetCurrentProcessId());
+    HANDLE server = CreateNamedPipeA(pipe.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 0, 0, 0, nullptr);
+    ASSERT_NE(server, INVALID_HANDLE_VALUE);
     io_result();
-    for (const char* device : {"NUL", "CON", "CONIN$", "COM1"}) {
+    for (const std::string& name : {std::string("NUL"), std::string("CON"), pipe}) {
         TextIn in;
-        in.open(device);
-        EXPECT_EQ(io_result(), 5) << device;
+        in.open(name);
+        EXPECT_EQ(io_result(), 5) << name;
     }
     TextOut out;
     out.create("NUL");
     EXPECT_EQ(io_result(), 5);
+    CloseHandle(server);
 }
 
 TEST(Windows, TestDirectoryWithBackslashes) {
