@@ -150,6 +150,17 @@ TEST(Windows, DevicesAndPipesAreRefused) {
     CloseHandle(server);
 }
 
+// A task name that no file can bear ('?' is a wildcard): no program is found,
+// and the grade file cannot be created, with code 3 as for a name too long.
+TEST(Windows, TaskNameNoFileCanBear) {
+    e2e::Sandbox box;
+    box.put("tests/verseny.dat", e2e::crlf("1\na?b\n1.0\n1\n1\n1\n"));
+    box.make_dir("c");
+    const e2e::Result r = box.run(e2e::program("chk_answer"), {"../tests", "a?b"}, "c");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.out, "Runtime error 3 at 0x00000000\r\n  0x00000000\r\n\r\n");
+}
+
 TEST(Windows, TestDirectoryWithBackslashes) {
     e2e::Contest contest("answer", 1, 1);
     contest.test(1, "", "7", "7");
