@@ -2,8 +2,8 @@
 
 #include "iostatus.h"
 
-void BinFile::open_read_write(const std::string& path) {
-    if (open_with(platform::open_read_write, path)) offset_ = 0;
+void BinFile::open_read_write(const std::string& path, platform::Links links) {
+    if (open_with([&](platform::Handle& h) { return platform::open_read_write(path, h, links); })) offset_ = 0;
 }
 
 int32_t BinFile::read_record() {

@@ -6,12 +6,15 @@ FileStream::~FileStream() {
     if (open_ && owned_) platform::close(handle_);
 }
 
-bool FileStream::open_with(OpenCall call, const std::string& path) {
+bool FileStream::begin_open() {
     if (io_pending()) return false;
     if (open_ && owned_) platform::close(handle_);
     open_ = false;
-    platform::Handle h;
-    if (uint16_t code = call(path, h)) {
+    return true;
+}
+
+bool FileStream::end_open(uint16_t code, platform::Handle h) {
+    if (code) {
         io_fail(code, 0);
         return false;
     }

@@ -18,11 +18,16 @@ public:
     void close();
 
 protected:
-    using OpenCall = uint16_t (*)(const std::string& path, platform::Handle& h);
-
-    // Opens through the given platform call; a file still open is closed
-    // first, so reopening never leaks it. True when the file is open.
-    bool open_with(OpenCall call, const std::string& path);
+    // Opens through a platform call, open(handle) returning an I/O code; a
+    // file still open is closed first, so reopening never leaks it. True when
+    // the file is open.
+    template <class Open>
+    bool open_with(Open open) {
+        if (!begin_open()) return false;
+        platform::Handle h = platform::NO_HANDLE;
+        const uint16_t code = open(h);
+        return end_open(code, h);
+    }
     // Takes a handle the program did not open (standard input): close leaves
     // the handle itself open.
     void attach_handle(platform::Handle h);
@@ -34,6 +39,9 @@ protected:
     platform::Handle handle_ = platform::NO_HANDLE;
 
 private:
+    bool begin_open();
+    bool end_open(uint16_t code, platform::Handle h);
+
     bool open_ = false;
     bool owned_ = false;
 };

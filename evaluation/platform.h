@@ -28,11 +28,16 @@ constexpr uint16_t IO_WRITE_FAILED = 101;  // also: disk full, file too large
 // when a write fails (file size limit, closed pipe).
 void init();
 
+// Whether opening follows a symbolic link that stands in the file's place.
+// The files the contestant's program leaves are opened with REFUSE: a link
+// there must not make the checker read a file that the program could not.
+enum class Links { FOLLOW, REFUSE };
+
 // Opens an existing regular file for reading, or for reading and writing.
 // Anything that is not a regular file (directory, FIFO, device, socket) is
-// refused with code 5 and never blocks.
-uint16_t open_read(const std::string& path, Handle& h);
-uint16_t open_read_write(const std::string& path, Handle& h);
+// refused with code 5 and never blocks; so is a link, with Links::REFUSE.
+uint16_t open_read(const std::string& path, Handle& h, Links links = Links::FOLLOW);
+uint16_t open_read_write(const std::string& path, Handle& h, Links links = Links::FOLLOW);
 
 // Creates or empties a file for writing. A symbolic link standing in its
 // place is removed and replaced, never written through.

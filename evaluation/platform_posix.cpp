@@ -51,8 +51,9 @@ uint16_t keep_if_regular(int fd, Handle& h) {
     return 0;
 }
 
-uint16_t open_existing(const std::string& path, int flags, Handle& h) {
+uint16_t open_existing(const std::string& path, int flags, Links links, Handle& h) {
     // O_NONBLOCK: opening a FIFO must never wait for a writer or reader.
+    if (links == Links::REFUSE) flags |= O_NOFOLLOW;  // a link fails with ELOOP: refused
     int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return open_failure(path, errno);
     return keep_if_regular(fd, h);
@@ -65,9 +66,11 @@ void init() {
     std::signal(SIGPIPE, SIG_IGN);
 }
 
-uint16_t open_read(const std::string& path, Handle& h) { return open_existing(path, O_RDONLY, h); }
+uint16_t open_read(const std::string& path, Handle& h, Links links) { return open_existing(path, O_RDONLY, links, h); }
 
-uint16_t open_read_write(const std::string& path, Handle& h) { return open_existing(path, O_RDWR, h); }
+uint16_t open_read_write(const std::string& path, Handle& h, Links links) {
+    return open_existing(path, O_RDWR, links, h);
+}
 
 uint16_t create(const std::string& path, Handle& h) {
     // No O_TRUNC: a name that shares its bytes with another (a link) is

@@ -37,11 +37,13 @@ uint16_t open_failure(DWORD err) {
 }
 
 // Keeps an open handle only when it refers to a disk file: a device (NUL,
-// CON, COM1), a pipe or a directory is refused.
-uint16_t keep_if_disk_file(HANDLE f, Handle& h) {
+// CON, COM1), a pipe or a directory is refused, and so is a link opened as
+// itself (reparse point) when links are refused.
+uint16_t keep_if_disk_file(HANDLE f, Handle& h, Links links = Links::FOLLOW) {
     BY_HANDLE_FILE_INFORMATION info;
     if (GetFileType(f) != FILE_TYPE_DISK || !GetFileInformationByHandle(f, &info) ||
-        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
+        (links == Links::REFUSE && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)) {
         CloseHandle(f);
         return IO_ACCESS_DENIED;
     }
@@ -49,11 +51,12 @@ uint16_t keep_if_disk_file(HANDLE f, Handle& h) {
     return 0;
 }
 
-uint16_t open_existing(const std::string& path, DWORD access, Handle& h) {
+uint16_t open_existing(const std::string& path, DWORD access, Links links, Handle& h) {
     // Share mode 0: no other process may hold the file open meanwhile.
-    HANDLE f = CreateFileA(path.c_str(), access, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD flags = FILE_ATTRIBUTE_NORMAL | (links == Links::REFUSE ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
+    HANDLE f = CreateFileA(path.c_str(), access, 0, nullptr, OPEN_EXISTING, flags, nullptr);
     if (f == INVALID_HANDLE_VALUE) return open_failure(GetLastError());
-    return keep_if_disk_file(f, h);
+    return keep_if_disk_file(f, h, links);
 }
 
 // True for a link in the file's place: a symbolic link or junction (opened
@@ -75,10 +78,12 @@ void init() {
         if (_fileno(stream) >= 0) _setmode(_fileno(stream), _O_BINARY);
 }
 
-uint16_t open_read(const std::string& path, Handle& h) { return open_existing(path, GENERIC_READ, h); }
+uint16_t open_read(const std::string& path, Handle& h, Links links) {
+    return open_existing(path, GENERIC_READ, links, h);
+}
 
-uint16_t open_read_write(const std::string& path, Handle& h) {
-    return open_existing(path, GENERIC_READ | GENERIC_WRITE, h);
+uint16_t open_read_write(const std::string& path, Handle& h, Links links) {
+    return open_existing(path, GENERIC_READ | GENERIC_WRITE, links, h);
 }
 
 uint16_t create(const std::string& path, Handle& h) {
@@ -147,6 +152,9 @@ void write_stdout(const std::string& bytes) {
 
 Handle stdin_handle() { return GetStdHandle(STD_INPUT_HANDLE); }
 
-void exit_process(int status) { std::exit(status); }
+void exit_process(int status) {
+    if (exit_handler) exit_handler(status);
+    std::exit(status);
+}
 
 }  // namespace platform

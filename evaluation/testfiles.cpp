@@ -33,14 +33,16 @@ bool OPENALL() {
     TINFNAME = cut255(testdir + TNAME + ".be" + TCS);
     TOUTFNAME = cut255(testdir + TNAME + ".ki" + TCS);
 
-    TIMEF.open_read_write(TIMEFNAME);
+    // The time file and the contestant output lie in the contestant's
+    // directory: a link there is refused, so it cannot lead to other files.
+    TIMEF.open_read_write(TIMEFNAME, platform::Links::REFUSE);
     if (io_pending()) return failed("Testlib error: Time file not found", "TEST ERROR: Time file not found");
     const int32_t time = TIMEF.read_record();
     const int32_t second = TIMEF.read_record();
     fatal_check();
     TASK.TIMES[ATC] = second < 0 ? second : time;
 
-    COUTF.open(COUTFNAME);
+    COUTF.open(COUTFNAME, platform::Links::REFUSE);
     if (io_pending()) return failed(nullptr, "HIBA: Nincs output \xE1llom\xE1ny");
     TINF.open(TINFNAME);
     if (io_pending()) return failed("Testlib error:Test input not found", "TEST ERROR: Test input not found");

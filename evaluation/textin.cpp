@@ -5,8 +5,8 @@
 
 #include "iostatus.h"
 
-void TextIn::open(const std::string& path) {
-    if (!open_with(platform::open_read, path)) return;
+void TextIn::open(const std::string& path, platform::Links links) {
+    if (!open_with([&](platform::Handle& h) { return platform::open_read(path, h, links); })) return;
     ended_ = false;
     pos_ = len_ = 0;
     base_ = 0;

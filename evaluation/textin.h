@@ -18,7 +18,7 @@ constexpr unsigned char END_MARK = 0x1A;
 class TextIn : public FileStream {
 public:
     // Opens a file for reading; a stream still open is closed first.
-    void open(const std::string& path);
+    void open(const std::string& path, platform::Links links = platform::Links::FOLLOW);
     // Reads from a handle the program did not open (standard input); close
     // then leaves the handle itself open.
     void attach(platform::Handle h);

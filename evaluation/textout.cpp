@@ -5,7 +5,7 @@
 #include "iostatus.h"
 
 void TextOut::create(const std::string& path) {
-    if (!open_with(platform::create, path)) return;
+    if (!open_with([&](platform::Handle& h) { return platform::create(path, h); })) return;
     len_ = 0;
     written_ = 0;
 }

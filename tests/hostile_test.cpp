@@ -116,6 +116,40 @@ TEST(HostileFiles, PerTestFilesThatAreNotRegularFiles) {
     }
 }
 
+// A link in the contestant's directory in place of the contestant output or
+// the time file is refused even when it leads to a regular file: it could
+// lead to the reference output. The program itself may be a link.
+TEST(HostileFiles, LinksInTheContestantsDirectory) {
+    const struct {
+        std::string rel;
+        std::string target;
+        std::string out;
+        std::string message;
+        const char* time;
+    } cases[] = {
+        {"c/t.ki1", "../tests/t.ki1", "", NO_OUTPUT, "100"},
+        {"c/t.st1", "t.st2", "Testlib error: Time file not found\r\n", NO_TIME, "-1"},
+    };
+    for (const auto& c : cases) {
+        e2e::Contest contest("t", 2, 1);
+        contest.test(1, "", "1", "0");
+        contest.test(2, "", "2", "2");
+        contest.remove(c.rel);
+        ASSERT_EQ(symlink(c.target.c_str(), contest.path(c.rel).c_str()), 0);
+        const e2e::Result r = contest.check("chk_answer");
+        EXPECT_EQ(r.status, 0) << c.rel;
+        EXPECT_EQ(r.out, c.out) << c.rel;
+        EXPECT_EQ(contest.grade_file(), crlf("  0  1\n 1.1 " + c.message + "\n 2.1 HELYES\n" + c.time + " 100 \n"))
+            << c.rel;
+    }
+    e2e::Contest contest("t", 1, 1);
+    contest.test(1, "", "1", "1");
+    contest.put("bin/t", "MZ");
+    contest.remove("c/t.exe");
+    ASSERT_EQ(symlink("../bin/t", contest.path("c/t.exe").c_str()), 0);
+    e2e::expect_grades(contest, "chk_answer", crlf("  1\n 1.1 HELYES\n100 \n"), "program behind a link");
+}
+
 TEST(HostileFiles, ContestantProgramAndDescriptionThatAreNotRegularFiles) {
     for (Kind kind : KINDS) {
         e2e::Contest contest("t", 1, 1);
