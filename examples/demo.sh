@@ -9,18 +9,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$here/tests" "$here/contestant" "$work/"
 
-# Shows a grade file readably: the message bytes (code page 852 from the
-# checkers, Windows-1250 from the library) as UTF-8, without the CRs; with
-# gradeview as a table with the points of the contest description.
-# The file itself stays byte for byte as the checker wrote it.
+# Shows a grade file readably through gradeview: the message bytes as UTF-8,
+# with the points of the contest description. The file itself stays byte for
+# byte as the checker wrote it.
 show() {
-  if [ -x "$bin/gradeview" ]; then
-    "$bin/gradeview" "$1" ../tests 2>&1 | sed 's/^/    /' || true
-    return
-  fi
-  # í first: the UTF-8 form of á holds the byte A1.
-  LC_ALL=C sed -e 's/\r$//' -e 's/\xA1/í/g' -e 's/\xA0/á/g' -e 's/\x82/é/g' -e 's/\xA2/ó/g' \
-    -e 's/\x8B/ő/g' -e 's/\xE1/á/g' "$1" | sed 's/^/    /'
+  "$bin/gradeview" "$1" ../tests 2>&1 | sed 's/^/    /' || true
 }
 
 cd "$work/contestant"
