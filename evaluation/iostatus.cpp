@@ -18,6 +18,8 @@ void io_fail(uint16_t code, uint64_t where) {
     status_where = where;
 }
 
+uint64_t io_where() { return status != 0 ? status_where : 0; }
+
 uint16_t io_result() {
     uint16_t s = status;
     status = 0;

@@ -22,6 +22,9 @@ bool io_pending();
 // the run-time error report, so that the report points into the data.
 void io_fail(uint16_t code, uint64_t where);
 
+// The byte offset of the pending failure (0 when none is pending).
+uint64_t io_where();
+
 // The status query: returns the status and resets it to 0.
 uint16_t io_result();
 

@@ -28,7 +28,7 @@ void put(TextOut& f, const std::string& bytes) {
 }  // namespace
 
 void set_message(int row, int test, const std::string& text) {
-    if (in_table(row, test)) TASK.MSGS[row][test] = text.substr(0, MAX_MSG);
+    if (in_table(row, test)) TASK.MSGS[row][test] = text.substr(0, MAXMSG);
 }
 
 void GRADE(int16_t row, int16_t value) {

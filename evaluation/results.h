@@ -4,9 +4,7 @@
 #include <cstdint>
 #include <string>
 
-constexpr int MAXTEST = 20;
-constexpr int MAXCRIT = 3;
-constexpr size_t MAX_MSG = 80;
+#include "table_limits.h"
 
 // Tables are indexed from 1: [row][test] with rows 1..MAXCRIT, tests 1..MAXTEST.
 struct TaskRecord {

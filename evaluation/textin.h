@@ -10,9 +10,9 @@
 #include <string>
 
 #include "filestream.h"
+#include "table_limits.h"
 #include "platform.h"
 
-constexpr size_t MAX_TEXT = 255;  // longest text, token or path
 constexpr unsigned char END_MARK = 0x1A;
 
 class TextIn : public FileStream {

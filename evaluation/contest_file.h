@@ -1,0 +1,48 @@
+// The contest description verseny.dat: the one reader of it, used by the
+// checkers' start-up and by every other program of the kit.
+//
+// It reads by the reading rules (every read a fatal read, as a checker reads
+// it) and stops at the first failure, which it hands back as a value: the
+// I/O code and byte offset a checker ends with, and the line and what was
+// expected there, for a program that reports it and goes on.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ContestTask {
+    std::string name;  // the name line, at most 255 bytes, blanks included
+    int line = 0;      // the line of the name in the file
+    double real = 0;   // kept, never used
+    int16_t tests = 0;  // low 16 bits of the number read
+    int16_t crits = 0;
+    // [row - 1][test - 1]; filled only for a block within the kit's tables
+    // (at most 20 tests and 3 criteria), empty otherwise.
+    std::vector<std::vector<int16_t>> points;
+
+    bool within_tables() const;
+};
+
+struct ContestFault {
+    uint16_t code = 0;      // the checker's exit status: 1 (cannot be opened), 106, 201, ...
+    uint64_t offset = 0;    // the byte offset of the failure, the report's address
+    int line = 0;           // the line of the failure, from 1
+    std::string expected;   // what was due there, e.g. "the number of tests of task block 2"
+    std::string describe(const std::string& path) const;  // "<path>: line 7: <expected>: ..."
+};
+
+struct Contest {
+    std::vector<ContestTask> tasks;  // in the order of the file, every block read whole
+    std::optional<ContestFault> fault;
+
+    // The task as a checker loads it: the last block of that name, or none.
+    const ContestTask* find(const std::string& name) const;
+};
+
+// Reads the contest description at path. When task is given, a block of that
+// name beyond the kit's tables ends the reading with code 201 right after its
+// criteria line, as the checker of that task does. The program-wide I/O
+// status is 0 again on return.
+Contest read_contest(const std::string& path, const std::optional<std::string>& task = std::nullopt);
