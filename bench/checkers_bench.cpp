@@ -1,37 +1,38 @@
-// Full runs of chk_containers, chk_gifts and chk_flights over 20 tests at
-// their tasks' limits, each beside the floor of reading the same test files
-// once: every number of every test input, reference output and contestant
-// output with read_int.
+// Whole runs of the checkers over 20 tests at their tasks' limits, each beside
+// its floor in the same iterations: a static program of its own (floor_reader)
+// that opens the same files, converts every number with std::from_chars and
+// writes a file of the grade file's size. The checker and the floor run in
+// turn, so a loaded machine slows both alike; x_floor is their ratio.
 //
-// A full run spawns the real program in a prepared contest directory, so it
-// also pays for the process start, the contest description, the time files and
-// the grade file. All answers are right, so every check runs to its end.
+// A checker run pays for the process start, the contest description, the time
+// files and the grade file. All answers are right, so every check runs to its
+// end. The gift and flight data come also with bare CR line ends (task/cr).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "iostatus.h"
-#include "textin.h"
+#include "bench_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int TESTS = 20;
-const char* const TASKS[] = {"containers", "gifts", "flights"};
+
+// A task: its name and criterion rows.
+struct Task {
+    const char* name;
+    int crits;
+};
+const Task TASKS[] = {{"containers", 2}, {"gifts", 2}, {"flights", 2}, {"indices", 2}, {"answer", 1}};
 
 // A small deterministic generator, so every run measures the same files.
 struct Random {
@@ -43,10 +44,10 @@ struct Random {
 };
 
 // Numbers joined by blanks, a line end after every per_line of them.
-std::string number_lines(const std::vector<int64_t>& values, size_t per_line) {
+std::string number_lines(const std::vector<int64_t>& values, size_t per_line, const std::string& eol) {
     std::string s;
-    for (size_t i = 0; i < values.size(); ++i) s += std::to_string(values[i]) + ((i + 1) % per_line ? " " : "\r\n");
-    return s + "\r\n";
+    for (size_t i = 0; i < values.size(); ++i) s += std::to_string(values[i]) + ((i + 1) % per_line ? " " : eol);
+    return s + eol;
 }
 
 // One test's files: test input, reference output, contestant output.
@@ -56,7 +57,7 @@ struct TestFiles {
 
 // 10000 slots; the reference and the contestant name the least movement and
 // the first slot of the median block.
-TestFiles containers_test(Random& rnd, int t) {
+TestFiles containers_test(Random& rnd, int t, const std::string& eol) {
     const int n = 10000;
     const uint32_t percent = 5 + 4 * static_cast<uint32_t>(t);
     std::vector<int64_t> slots(n), shifted;
@@ -70,12 +71,12 @@ TestFiles containers_test(Random& rnd, int t) {
         for (int64_t q : shifted) cost += q > k - 1 ? q - (k - 1) : (k - 1) - q;
     }
     const std::string c = std::to_string(cost);
-    return {"10000\r\n" + number_lines(slots, 50), c + "\r\n", c + "\r\n" + std::to_string(k) + "\r\n"};
+    return {"10000" + eol + number_lines(slots, 50, eol), c + eol, c + eol + std::to_string(k) + eol};
 }
 
 // 10000 persons with random receivers and 10000 change lines that make every
 // person's gift go round one cycle through all of them.
-TestFiles gifts_test(Random& rnd, int) {
+TestFiles gifts_test(Random& rnd, int, const std::string& eol) {
     const int n = 10000;
     std::vector<int64_t> receivers(n), order(n);
     for (int i = 0; i < n; ++i) {
@@ -83,14 +84,14 @@ TestFiles gifts_test(Random& rnd, int) {
         order[i] = i + 1;
     }
     for (int i = n - 1; i > 0; --i) std::swap(order[i], order[rnd.next(i + 1)]);
-    std::string changes = "10000\r\n";
-    for (int i = 0; i < n; ++i) changes += std::to_string(order[i]) + " " + std::to_string(order[(i + 1) % n]) + "\r\n";
-    return {"10000\r\n" + number_lines(receivers, 20), "10000\r\n", changes};
+    std::string changes = "10000" + eol;
+    for (int i = 0; i < n; ++i) changes += std::to_string(order[i]) + " " + std::to_string(order[(i + 1) % n]) + eol;
+    return {"10000" + eol + number_lines(receivers, 20, eol), "10000" + eol, changes};
 }
 
 // 3000 flights; 255 of them, at random places, form a journey from city 1
 // through all 256 cities.
-TestFiles flights_test(Random& rnd, int) {
+TestFiles flights_test(Random& rnd, int, const std::string& eol) {
     const int m = 3000, hops = 255;
     std::vector<int64_t> cities(256), numbers(m);
     for (int c = 0; c < 256; ++c) cities[c] = c;
@@ -108,147 +109,162 @@ TestFiles flights_test(Random& rnd, int) {
         from[journey[j]] = cities[j];
         to[journey[j]] = cities[j + 1];
     }
-    std::string input = "256 3000\r\n";
-    for (int f = 1; f <= m; ++f) input += std::to_string(from[f]) + " " + std::to_string(to[f]) + "\r\n";
-    return {input, "256\r\n", "256\r\n" + number_lines(journey, 20)};
+    std::string input = "256 3000" + eol;
+    for (int f = 1; f <= m; ++f) input += std::to_string(from[f]) + " " + std::to_string(to[f]) + eol;
+    return {input, "256" + eol, "256" + eol + number_lines(journey, 20, eol)};
 }
 
-void put(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// A temporary directory, removed with all it holds when the program ends.
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char name[] = "/tmp/kit-bench-checkers-XXXXXX";
-        path = ::mkdtemp(name);
+// 1000 items, each with a value; the answer is a random set of them, named
+// by the contestant in another order.
+TestFiles indices_test(Random& rnd, int, const std::string& eol) {
+    const int n = 1000;
+    std::vector<int64_t> values(n), items(n);
+    for (int i = 0; i < n; ++i) {
+        values[i] = rnd.next(1000000);
+        items[i] = i + 1;
     }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
+    for (int i = n - 1; i > 0; --i) std::swap(items[i], items[rnd.next(i + 1)]);
+    items.resize(n / 2 + rnd.next(n / 2));
+    std::vector<int64_t> named(items);
+    std::reverse(named.begin(), named.end());
+    const std::string m = std::to_string(items.size()) + eol;
+    return {"1000" + eol + number_lines(values, 10, eol), m + number_lines(items, 20, eol),
+            m + number_lines(named, 20, eol)};
+}
+
+TestFiles answer_test(Random& rnd, int, const std::string& eol) {
+    const std::string a = std::to_string(static_cast<int64_t>(rnd.next(2000000000)) - 1000000000) + eol;
+    return {"1000000" + eol, a, a};
+}
+
+TestFiles task_test(const std::string& task, Random& rnd, int t, const std::string& eol) {
+    if (task == "containers") return containers_test(rnd, t, eol);
+    if (task == "gifts") return gifts_test(rnd, t, eol);
+    if (task == "flights") return flights_test(rnd, t, eol);
+    if (task == "indices") return indices_test(rnd, t, eol);
+    return answer_test(rnd, t, eol);
+}
+
+std::string suffix(int t) { return std::string(1, "123456789abcdefghijk"[t - 1]); }
+
+// A contest directory of every task, its text files with the given line end:
+// tests/ with verseny.dat and the test files, c/ with the contestant's files.
+const std::string& contest_dir(const std::string& eol) {
+    static std::map<std::string, std::string> dirs;
+    std::string& root = dirs[eol];
+    if (!root.empty()) return root;
+    root = bench::scratch() + (eol == "\r" ? "/contest-cr" : "/contest-crlf");
+    fs::create_directories(root + "/tests");
+    fs::create_directories(root + "/c");
+    std::string desc = std::to_string(std::size(TASKS)) + "\r\n";
+    for (const Task& task : TASKS) {
+        desc += std::string(task.name) + "\r\n1.0\r\n20\r\n" + std::to_string(task.crits) + "\r\n";
+        for (int row = 0; row < task.crits; ++row) desc += "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\r\n";
     }
-};
-
-// The contest directory, made once: tests/ with verseny.dat and the test
-// files of the three tasks, c/ with the contestant's files.
-const fs::path& contest_dir() {
-    static const TempDir dir([] {
-        TempDir d;
-        const fs::path& root = d.path;
-        fs::create_directories(root / "tests");
-        fs::create_directories(root / "c");
-        std::string desc = "3\r\n";
-        for (const char* task : TASKS) {
-            desc += std::string(task) + "\r\n1.0\r\n20\r\n2\r\n";
-            for (int row = 0; row < 2; ++row) desc += "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\r\n";
+    bench::put(root + "/tests/verseny.dat", desc);
+    Random rnd{2024};
+    for (const Task& task : TASKS) {
+        const std::string name = task.name;
+        bench::put(root + "/c/" + name + ".exe", "MZ");
+        for (int t = 1; t <= TESTS; ++t) {
+            const TestFiles files = task_test(name, rnd, t, eol);
+            bench::put(root + "/tests/" + name + ".be" + suffix(t), files.input);
+            bench::put(root + "/tests/" + name + ".ki" + suffix(t), files.reference);
+            bench::put(root + "/c/" + name + ".ki" + suffix(t), files.output);
+            bench::put(root + "/c/" + name + ".st" + suffix(t), std::string("\x0c\0\0\0\0\0\0\0", 8));
         }
-        put(root / "tests" / "verseny.dat", desc);
-        Random rnd{2024};
-        for (const std::string task : TASKS) {
-            put(root / "c" / (task + ".exe"), "MZ");
-            for (int t = 1; t <= TESTS; ++t) {
-                const TestFiles files = task == "containers" ? containers_test(rnd, t)
-                                        : task == "gifts"    ? gifts_test(rnd, t)
-                                                             : flights_test(rnd, t);
-                const std::string s(1, "123456789abcdefghijk"[t - 1]);
-                put(root / "tests" / (task + ".be" + s), files.input);
-                put(root / "tests" / (task + ".ki" + s), files.reference);
-                put(root / "c" / (task + ".ki" + s), files.output);
-                put(root / "c" / (task + ".st" + s), std::string("\x0c\0\0\0\0\0\0\0", 8));
-            }
-        }
-        return d;
-    }());
-    return dir.path;
+    }
+    return root;
 }
 
-// The checker program beside this benchmark program.
-std::string checker_path(const std::string& task) {
-    return (fs::read_symlink("/proc/self/exe").parent_path() / ("chk_" + task)).string();
+std::string read_file(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
-// Runs the checker in c/ with its standard output thrown away; its exit
-// status. cpu_seconds grows by the processor time the checker took.
-int run_checker(const std::string& program, const std::string& task, double& cpu_seconds) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&actions, (contest_dir() / "c").c_str());
-    std::string tests = "../tests";
-    std::string name = task;
-    char* argv[] = {const_cast<char*>(program.c_str()), tests.data(), name.data(), nullptr};
-    pid_t pid;
-    int status = -1;
-    struct rusage usage {};
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) == 0) wait4(pid, &status, 0, &usage);
-    cpu_seconds += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    posix_spawn_file_actions_destroy(&actions);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// True when the grade file gives grade 1 in every cell of the task's rows.
+bool all_right(const std::string& grd, int crits) {
+    std::string row;
+    for (int t = 0; t < TESTS; ++t) row += "  1";
+    std::string rows;
+    for (int r = 0; r < crits; ++r) rows += row + "\r\n";
+    return grd.rfind(rows, 0) == 0;
 }
 
-// True when the grade file of the task gives grade 1 in every cell.
-bool all_right(const std::string& task) {
-    std::ifstream f(contest_dir() / "c" / (task + ".grd"), std::ios::binary);
-    std::string grd(std::istreambuf_iterator<char>(f), {});
-    std::string all;
-    for (int t = 0; t < TESTS; ++t) all += "  1";
-    return grd.rfind(all + "\r\n" + all + "\r\n", 0) == 0;
+// The floor's command: the grade file's size, and every file the checker opens.
+std::vector<std::string> floor_command(const std::string& task, size_t grade_bytes) {
+    std::vector<std::string> argv = {bench::program("floor_reader"), "floor.grd", std::to_string(grade_bytes),
+                                     "../tests/verseny.dat"};
+    for (int t = 1; t <= TESTS; ++t)
+        for (const std::string& file : {"../tests/" + task + ".be", "../tests/" + task + ".ki", task + ".ki", task + ".st"})
+            argv.push_back(file + suffix(t));
+    return argv;
 }
 
-// The time is the wall-clock time of a whole run; the counter cpu_ms is the
-// processor time the checker itself took, which a loaded machine disturbs less.
-void BM_Checker(benchmark::State& state, const std::string& task) {
-    const std::string program = checker_path(task);
-    double cpu = 0;
-    if (run_checker(program, task, cpu) != 0 || !all_right(task)) {
+double mib(long kib) { return static_cast<double>(kib) / 1024; }
+
+void BM_Checker(benchmark::State& state, const std::string& task, int crits, const std::string& eol) {
+    const std::string dir = contest_dir(eol) + "/c";
+    const std::vector<std::string> checker = {bench::program("chk_" + task), "../tests", task};
+    const bench::Run first = bench::run(checker, dir);
+    const std::string grd = read_file(dir + "/" + task + ".grd");
+    if (first.status != 0 || !all_right(grd, crits)) {
         state.SkipWithError("the checker does not grade every test right");
         return;
     }
-    cpu = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(run_checker(program, task, cpu));
-    state.counters["cpu_ms"] = benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
-}
-
-double process_cpu_seconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
-
-// Floor: every number of the three text files of each test, read once.
-void BM_Floor(benchmark::State& state, const std::string& task) {
-    static TextIn f;
-    std::vector<std::string> paths;
-    for (int t = 1; t <= TESTS; ++t) {
-        const std::string s(1, "123456789abcdefghijk"[t - 1]);
-        for (const fs::path& p : {contest_dir() / "tests" / (task + ".be" + s), contest_dir() / "tests" / (task + ".ki" + s),
-                                  contest_dir() / "c" / (task + ".ki" + s)})
-            paths.push_back(p.string());
-    }
-    int64_t sum = 0;
-    const double start = process_cpu_seconds();
+    const std::vector<std::string> floor = floor_command(task, grd.size());
+    double wall = 0, cpu = 0, floor_wall = 0, floor_cpu = 0;
     for (auto _ : state) {
-        for (const std::string& p : paths) {
-            f.open(p);
-            while (f.more()) {
-                sum += read_int(f);
-                if (io_result() != 0) break;
-            }
-            f.close();
+        const bench::Run c = bench::run(checker, dir);
+        const bench::Run f = bench::run(floor, dir);
+        state.SetIterationTime(c.wall);
+        wall += c.wall, cpu += c.cpu, floor_wall += f.wall, floor_cpu += f.cpu;
+    }
+    using benchmark::Counter;
+    state.counters["cpu_ms"] = Counter(cpu * 1000, Counter::kAvgIterations);
+    state.counters["floor_ms"] = Counter(floor_wall * 1000, Counter::kAvgIterations);
+    state.counters["floor_cpu_ms"] = Counter(floor_cpu * 1000, Counter::kAvgIterations);
+    state.counters["x_floor"] = wall / floor_wall;
+    state.counters["peak_MiB"] = mib(bench::peak_kib(checker, dir));
+    state.counters["floor_peak_MiB"] = mib(bench::peak_kib(floor, dir));
+}
+
+// Start-up: a program that fails at once for want of its files, beside the
+// static program that exits at once; above_us is the difference.
+void BM_Startup(benchmark::State& state, const std::string& name) {
+    const std::string dir = bench::scratch() + "/empty";
+    fs::create_directories(dir);
+    const std::vector<std::string> prog = {bench::program(name)}, floor = {bench::program("exit_at_once")};
+    double wall = 0, floor_wall = 0;
+    for (auto _ : state) {
+        const bench::Run p = bench::run(prog, dir);
+        const bench::Run f = bench::run(floor, dir);
+        state.SetIterationTime(p.wall);
+        wall += p.wall, floor_wall += f.wall;
+    }
+    using benchmark::Counter;
+    state.counters["floor_us"] = Counter(floor_wall * 1e6, Counter::kAvgIterations);
+    state.counters["above_us"] = Counter((wall - floor_wall) * 1e6, Counter::kAvgIterations);
+    state.counters["peak_MiB"] = mib(bench::peak_kib(prog, dir));
+    state.counters["floor_peak_MiB"] = mib(bench::peak_kib(floor, dir));
+}
+
+const bool registered = [] {
+    for (const Task& task : TASKS) {
+        for (const std::string eol : {"\r\n", "\r"}) {
+            const std::string name = task.name;
+            if (eol == "\r" && name != "gifts" && name != "flights") continue;
+            benchmark::RegisterBenchmark(("BM_Checker/" + name + (eol == "\r" ? "/cr" : "")).c_str(), BM_Checker, name,
+                                         task.crits, eol)
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime();
         }
     }
-    benchmark::DoNotOptimize(sum);
-    state.counters["cpu_ms"] =
-        benchmark::Counter((process_cpu_seconds() - start) * 1000, benchmark::Counter::kAvgIterations);
-}
+    for (const char* name : {"chk_answer", "javit"})
+        benchmark::RegisterBenchmark((std::string("BM_Startup/") + name).c_str(), BM_Startup, std::string(name))
+            ->Unit(benchmark::kMicrosecond)
+            ->UseManualTime();
+    return true;
+}();
 
 }  // namespace
-
-BENCHMARK_CAPTURE(BM_Checker, containers, std::string("containers"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Floor, containers, std::string("containers"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Checker, gifts, std::string("gifts"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Floor, gifts, std::string("gifts"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Checker, flights, std::string("flights"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Floor, flights, std::string("flights"))->Unit(benchmark::kMillisecond);

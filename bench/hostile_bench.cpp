@@ -1,15 +1,12 @@
-// A contestant output of any size: a real checker run (chk_answer) on 256 MiB
-// and 1 GiB of blanks before the answer and on a single token of a million bytes,
-// with the peak memory of the checker process, beside the floor of reading the
-// 1 GiB file once with plain read() calls.
+// A contestant output of any size: real checker runs (chk_answer) on 256 MiB
+// and 1 GiB of blanks before the answer, on 1 GiB of mixed white space (runs
+// of blanks and tabs, CR LF lines) before the answer, and on a single token of
+// a million bytes. Each big run alternates with `cat` of the same file to
+// /dev/null, its floor (x_cat is the ratio); peak_MiB is the checker's own
+// peak memory, which must not grow with the file.
 #ifndef _WIN32
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <map>
@@ -17,9 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "e2e.h"
-
-extern char** environ;
 
 namespace {
 
@@ -36,13 +32,22 @@ struct BigOutput {
     e2e::Contest contest;
 };
 
-// mib MiB of blanks, then the answer.
-const BigOutput& blanks(int64_t mib) {
-    static std::map<int64_t, std::unique_ptr<BigOutput>> outputs;
-    auto& out = outputs[mib];
+// mib MiB made of the given 1 MiB chunk, then the answer.
+const BigOutput& white_space(const std::string& kind, int64_t mib) {
+    static std::map<std::string, std::unique_ptr<BigOutput>> outputs;
+    auto& out = outputs[kind + std::to_string(mib)];
     if (!out)
-        out = std::make_unique<BigOutput>([mib](FILE* f) {
-            const std::string chunk(1 << 20, ' ');
+        out = std::make_unique<BigOutput>([&kind, mib](FILE* f) {
+            std::string chunk(1 << 20, ' ');
+            if (kind == "mixed") {  // runs of 0 to 15 blanks or tabs, each ended by a CR LF one time in four
+                uint32_t state = 1;
+                for (size_t i = 0; i + 2 <= chunk.size();) {
+                    state = state * 1103515245 + 12345;
+                    const size_t run = (state >> 16) % 16;
+                    for (size_t j = 0; j < run && i < chunk.size(); ++j) chunk[i++] = (state >> 20) % 8 ? ' ' : '\t';
+                    if ((state >> 24) % 4 == 0 && i + 2 <= chunk.size()) chunk[i++] = '\r', chunk[i++] = '\n';
+                }
+            }
             for (int64_t i = 0; i < mib; ++i) std::fwrite(chunk.data(), 1, chunk.size(), f);
             std::fputs("42\r\n", f);
         });
@@ -58,69 +63,61 @@ const BigOutput& long_token() {
     return out;
 }
 
-// Runs the checker in the contestant's directory; returns its exit status and
-// its peak resident memory in KiB.
-int run_checker(const e2e::Contest& contest, long& peak_kib) {
-    const std::string prog = e2e::program("chk_answer"), dir = contest.path("c");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    std::vector<std::string> args = {prog, "../tests", "answer"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid;
-    const int rc = posix_spawn(&pid, prog.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    int status = 0;
-    struct rusage usage = {};
-    wait4(pid, &status, 0, &usage);
-    peak_kib = usage.ru_maxrss;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+std::vector<std::string> checker() { return {bench::program("chk_answer"), "../tests", "answer"}; }
+
+bool verdict(const BigOutput& out, const std::string& row) {
+    return out.contest.grade_file() == e2e::one_test_grd({{row == "HELYES" ? 1 : 0, row}});
 }
 
-void checker_run(benchmark::State& state, const BigOutput& out, const std::string& row, uint64_t bytes) {
-    long peak = 0;
-    for (auto _ : state) {
-        if (run_checker(out.contest, peak) != 0) state.SkipWithError("the checker failed");
-    }
-    if (out.contest.grade_file() != e2e::one_test_grd({{row == "HELYES" ? 1 : 0, row}}))
-        state.SkipWithError("wrong verdict");
-    state.counters["peak_rss_MiB"] = static_cast<double>(peak) / 1024;
+void report(benchmark::State& state, const BigOutput& out, uint64_t bytes) {
+    state.counters["peak_MiB"] = static_cast<double>(bench::peak_kib(checker(), out.contest.path("c"))) / 1024;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
-// Blanks before the answer: the time grows with the size, the memory does not.
-void BM_CheckerOnBlanks(benchmark::State& state) {
+// White space before the answer: the time grows with the size, the memory does not.
+void BM_CheckerOnWhiteSpace(benchmark::State& state, const std::string& kind) {
     const int64_t mib = state.range(0);
-    checker_run(state, blanks(mib), "HELYES", (static_cast<uint64_t>(mib) << 20) + 4);
+    const BigOutput& out = white_space(kind, mib);
+    const std::string dir = out.contest.path("c");
+    const std::vector<std::string> cat = {"/bin/cat", "answer.ki1"};
+    double wall = 0, cat_wall = 0;
+    for (auto _ : state) {
+        const bench::Run c = bench::run(checker(), dir);
+        const bench::Run f = bench::run(cat, dir);
+        if (c.status != 0 || f.status != 0) state.SkipWithError("a run failed");
+        state.SetIterationTime(c.wall);
+        wall += c.wall, cat_wall += f.wall;
+    }
+    if (!verdict(out, "HELYES")) state.SkipWithError("wrong verdict");
+    state.counters["cat_ms"] = benchmark::Counter(cat_wall * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["x_cat"] = wall / cat_wall;
+    report(state, out, (static_cast<uint64_t>(mib) << 20) + 4);
 }
 
 void BM_CheckerOnAMillionByteToken(benchmark::State& state) {
-    checker_run(state, long_token(), "HIBA: Output form\xA0tum hiba", 1000006);
-}
-
-// Floor: the 1 GiB file read once, in 64 KiB chunks, by this process.
-void BM_Read1GiBOnce(benchmark::State& state) {
-    const std::string path = blanks(1024).contest.path("c/answer.ki1");
-    static char buf[1 << 16];
-    uint64_t total = 0;
+    const BigOutput& out = long_token();
     for (auto _ : state) {
-        int fd = ::open(path.c_str(), O_RDONLY);
-        ssize_t n;
-        while ((n = ::read(fd, buf, sizeof buf)) > 0) total += static_cast<uint64_t>(n);
-        ::close(fd);
+        const bench::Run c = bench::run(checker(), out.contest.path("c"));
+        if (c.status != 0) state.SkipWithError("the checker failed");
+        state.SetIterationTime(c.wall);
     }
-    benchmark::DoNotOptimize(total);
-    state.SetBytesProcessed(static_cast<int64_t>(total));
+    if (!verdict(out, "HIBA: Output form\xA0tum hiba")) state.SkipWithError("wrong verdict");
+    report(state, out, 1000006);
 }
 
 }  // namespace
 
-BENCHMARK(BM_CheckerOnBlanks)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_Read1GiBOnce)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_CheckerOnAMillionByteToken)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_CheckerOnWhiteSpace, blanks, std::string("blanks"))
+    ->Arg(256)
+    ->Arg(1024)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_CheckerOnWhiteSpace, mixed, std::string("mixed"))
+    ->Arg(1024)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseManualTime();
+BENCHMARK(BM_CheckerOnAMillionByteToken)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 #endif
