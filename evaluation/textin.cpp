@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
+#include "byte_scan.h"
 #include "iostatus.h"
 
 void TextIn::open(const std::string& path, platform::Links links) {
@@ -32,61 +34,57 @@ bool TextIn::refill() {
 
 namespace {
 
-bool is_white(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// 0x80 in every byte of x that is zero, 0 elsewhere (exact, no carries across bytes).
-uint64_t zero_bytes(uint64_t x) {
-    const uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
-    return ~(((x & low7) + low7) | x | low7);
-}
-
-uint64_t bytes_equal(uint64_t x, unsigned char c) { return zero_bytes(x ^ (0x0101010101010101ULL * c)); }
-
-bool all_white(uint64_t x) {
-    uint64_t w = bytes_equal(x, ' ') | bytes_equal(x, '\t') | bytes_equal(x, '\r') | bytes_equal(x, '\n');
-    return w == 0x8080808080808080ULL;
-}
+using byte_scan::is_white;
 
 // Skips white space across line ends; false when the data ends meanwhile.
+// Most numbers follow one separator or a CR LF: the first bytes are looked at
+// one by one before the wide loop.
 bool skip_white(TextIn& f) {
     while (f.more()) {
         const unsigned char* d = f.data();
-        size_t p = f.pos(), n = f.len();
-        const uint64_t blanks = 0x2020202020202020ULL;
-        while (p + 32 <= n) {  // long runs of blanks alone, 32 bytes at a time
-            uint64_t w[4];
-            std::memcpy(w, d + p, 32);
-            if ((w[0] ^ blanks) | (w[1] ^ blanks) | (w[2] ^ blanks) | (w[3] ^ blanks)) break;
-            p += 32;
-        }
-        while (p + 8 <= n) {  // eight bytes at a time through mixed white space
-            uint64_t word;
-            std::memcpy(&word, d + p, 8);
-            if (!all_white(word)) break;
-            p += 8;
-        }
-        while (p < n && is_white(d[p])) ++p;
+        size_t p = f.pos();
+        const size_t n = f.len();
+        for (const size_t first = p + 4; p < n && p < first; ++p)
+            if (!is_white(d[p])) {
+                f.set_pos(p);
+                return true;
+            }
+        p = byte_scan::skip_white(d, p, n);
         f.set_pos(p);
         if (p < n) return true;
     }
     return false;
 }
 
-// Takes the token at the position: up to 255 bytes, ended by white space or the end.
-size_t take_token(TextIn& f, char* token) {
+// The token at the position: up to 255 bytes, ended by white space or the
+// end of the data. It is read in place when it lies whole in the buffer, else
+// copied into 'copy' across the refills. The token is consumed.
+std::string_view take_token(TextIn& f, char* copy) {
+    const unsigned char* d = f.data();
+    size_t p = f.pos();
+    const size_t n = f.len();
+    const size_t stop = n - p > MAX_TEXT ? p + MAX_TEXT : n;
+    size_t q = p;
+    while (q < stop && !is_white(d[q])) ++q;
+    if (q < n || q - p == MAX_TEXT) {
+        f.set_pos(q);
+        return {reinterpret_cast<const char*>(d + p), q - p};
+    }
     size_t k = 0;
     while (k < MAX_TEXT && f.more()) {
-        const unsigned char* d = f.data();
-        size_t p = f.pos(), n = f.len();
-        while (p < n && k < MAX_TEXT && !is_white(d[p])) token[k++] = static_cast<char>(d[p++]);
+        d = f.data();
+        p = f.pos();
+        const size_t end = f.len();
+        while (p < end && k < MAX_TEXT && !is_white(d[p])) copy[k++] = static_cast<char>(d[p++]);
         f.set_pos(p);
-        if (p < n) break;
+        if (p < end) break;
     }
-    return k;
+    return {copy, k};
 }
 
-// The common start of every number read; false when there is no token to convert.
-bool number_token(TextIn& f, char* token, size_t& n) {
+// The common start of every number read, steps 1 to 4; false when there is no
+// token to convert. The position then stands at the token.
+bool number_start(TextIn& f) {
     if (io_pending()) return false;
     if (!f.is_open()) {
         io_fail(IO_NOT_OPEN, 0);
@@ -96,19 +94,42 @@ bool number_token(TextIn& f, char* token, size_t& n) {
         io_fail(IO_BAD_NUMBER, f.offset());
         return false;
     }
-    if (!skip_white(f)) return false;  // only white space up to the end: 0, no failure
-    n = take_token(f, token);
-    return true;
+    return skip_white(f);  // only white space up to the end: 0, no failure
 }
 
 struct IntToken {
+    bool valid = true;
     bool negative = false;
     bool prefixed = false;
     uint64_t magnitude = 0;  // capped just above 2^32
 };
 
+// The common case in one pass: at most two white-space bytes, then a plain
+// decimal token (an optional sign and 1 to 10 digits) ended by white space,
+// with at least 24 bytes buffered from the position, so that no byte test
+// needs a bound. Looked at, not consumed: 'end' is the buffer position after
+// the token. Every other case takes the general path, which reads such a
+// token alike.
+bool quick_decimal(const TextIn& f, IntToken& t, size_t& end) {
+    const unsigned char* d = f.data();
+    size_t q = f.pos();
+    if (f.len() - q < 24) return false;
+    if (is_white(d[q]) && is_white(d[++q]) && is_white(d[++q])) return false;
+    const bool negative = d[q] == '-';
+    if (negative || d[q] == '+') ++q;
+    const size_t digits = q, stop = q + 11;
+    uint64_t v = 0;
+    for (unsigned digit; q < stop && (digit = d[q] - static_cast<unsigned>('0')) < 10; ++q) v = v * 10 + digit;
+    if (q == digits || q == stop || !is_white(d[q])) return false;
+    t.negative = negative;
+    t.magnitude = v;
+    end = q;
+    return true;
+}
+
 // Sign, then decimal digits or $hex, &octal, %binary digits; at least one digit.
-bool parse_int_token(const char* s, size_t n, IntToken& t) {
+bool parse_int_token(std::string_view s, IntToken& t) {
+    const size_t n = s.size();
     size_t i = 0;
     if (i < n && (s[i] == '+' || s[i] == '-')) t.negative = s[i++] == '-';
     unsigned base = 10;
@@ -133,10 +154,31 @@ bool parse_int_token(const char* s, size_t n, IntToken& t) {
     return true;
 }
 
+// Steps 1 to 5 of an integer read and the token's form, the general path:
+// false when there is no token (the result is 0); else the token is
+// consumed, and t.valid tells whether it has the form of an integer.
+[[gnu::noinline]] bool general_int_token(TextIn& f, IntToken& t) {
+    if (!number_start(f)) return false;
+    char copy[MAX_TEXT];
+    t.valid = parse_int_token(take_token(f, copy), t);
+    return true;
+}
+
+// The same, through the quick path where it applies.
+inline bool int_token(TextIn& f, IntToken& t) {
+    size_t end;
+    if (!io_pending() && f.is_open() && quick_decimal(f, t, end)) {
+        f.set_pos(end);
+        return true;
+    }
+    return general_int_token(f, t);
+}
+
 void bad_number(TextIn& f) { io_fail(IO_BAD_NUMBER, f.offset()); }
 
 // Sign, digits with an optional full stop (a digit on at least one side), optional exponent.
-bool valid_real(const char* s, size_t n) {
+bool valid_real(std::string_view s) {
+    const size_t n = s.size();
     size_t i = 0, digits = 0;
     if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
     while (i < n && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
@@ -158,11 +200,9 @@ bool valid_real(const char* s, size_t n) {
 }  // namespace
 
 int32_t read_int(TextIn& f) {
-    char token[MAX_TEXT];
-    size_t n = 0;
-    if (!number_token(f, token, n)) return 0;
     IntToken t;
-    if (!parse_int_token(token, n, t)) {
+    if (!int_token(f, t)) return 0;
+    if (!t.valid) {
         bad_number(f);
         return 0;
     }
@@ -182,11 +222,9 @@ int32_t read_int(TextIn& f) {
 }
 
 uint32_t read_unsigned(TextIn& f) {
-    char token[MAX_TEXT];
-    size_t n = 0;
-    if (!number_token(f, token, n)) return 0;
     IntToken t;
-    if (!parse_int_token(token, n, t) || t.negative || t.magnitude > 0xFFFFFFFFULL) {
+    if (!int_token(f, t)) return 0;
+    if (!t.valid || t.negative || t.magnitude > 0xFFFFFFFFULL) {
         bad_number(f);
         return 0;
     }
@@ -196,15 +234,14 @@ uint32_t read_unsigned(TextIn& f) {
 // A value beyond the range of a double reads as an infinity, without failure:
 // the real number of the contest description is never used.
 double read_real(TextIn& f) {
-    char token[MAX_TEXT + 1];
-    size_t n = 0;
-    if (!number_token(f, token, n)) return 0.0;
-    if (!valid_real(token, n)) {
+    if (!number_start(f)) return 0.0;
+    char copy[MAX_TEXT];
+    const std::string_view token = take_token(f, copy);
+    if (!valid_real(token)) {
         bad_number(f);
         return 0.0;
     }
-    token[n] = '\0';
-    return std::strtod(token, nullptr);
+    return std::strtod(std::string(token).c_str(), nullptr);
 }
 
 std::string read_text(TextIn& f) {
@@ -234,17 +271,11 @@ void skip_line(TextIn& f) {
     }
     while (f.more()) {
         const unsigned char* d = f.data();
-        size_t p = f.pos(), n = f.len();
-        const void* lf = std::memchr(d + p, '\n', n - p);
-        size_t limit = lf ? static_cast<size_t>(static_cast<const unsigned char*>(lf) - d) : n;
-        const void* cr = std::memchr(d + p, '\r', limit - p);
-        if (cr) {
-            f.set_pos(static_cast<size_t>(static_cast<const unsigned char*>(cr) - d) + 1);
-            if (f.peek() == '\n') f.advance();  // CR LF is one line end
-            return;
-        }
-        if (lf) {
-            f.set_pos(limit + 1);
+        const size_t n = f.len();
+        const size_t end = byte_scan::find_line_end(d, f.pos(), n);
+        if (end < n) {
+            f.set_pos(end + 1);
+            if (d[end] == '\r' && f.peek() == '\n') f.advance();  // CR LF is one line end
             return;
         }
         f.set_pos(n);

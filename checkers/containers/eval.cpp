@@ -25,6 +25,9 @@ const std::string MSG_BAD_FIRST = "HIBA: Hib\xA0s az els\x8B kont\x82nerhely!";
 // Sums wrap around in 32 bits: only slot values other than 0 and 1 get that far.
 int32_t add(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
 
+// All bits set when a slot value is not 1 (a slot whose empty-side cost counts), else none.
+uint32_t not_one(uint8_t value) { return 0u - static_cast<uint32_t>(value != 1); }
+
 }  // namespace
 
 void EVAL() {
@@ -63,15 +66,23 @@ void EVAL() {
     JOBBROL[N + 1] = 0;
     BZAR[0] = 0;
     JZAR[N + 1] = 0;
-    // 10. Up the row: containers and closing costs from the left.
+    // 10. Up the row: containers and closing costs from the left. The sums
+    //     run in registers and wrap around in 32 bits; a mask in place of a
+    //     branch on the slot value, which the data makes unpredictable.
+    uint32_t containers = 0, cost = 0;
     for (int32_t i = 1; i <= N; ++i) {
-        BALROL[i] = add(BALROL[i - 1], slot[i]);
-        BZAR[i] = add(BZAR[i - 1], slot[i] == 1 ? 0 : BALROL[i - 1]);
+        cost += containers & not_one(slot[i]);
+        containers += slot[i];
+        BALROL[i] = static_cast<int32_t>(containers);
+        BZAR[i] = static_cast<int32_t>(cost);
     }
     // 11. Down the row: containers and closing costs from the right.
+    containers = cost = 0;
     for (int32_t i = N; i >= 1; --i) {
-        JOBBROL[i] = add(JOBBROL[i + 1], slot[i]);
-        JZAR[i] = add(JZAR[i + 1], slot[i] == 1 ? 0 : JOBBROL[i + 1]);
+        cost += containers & not_one(slot[i]);
+        containers += slot[i];
+        JOBBROL[i] = static_cast<int32_t>(containers);
+        JZAR[i] = static_cast<int32_t>(cost);
     }
     // A block of M containers from K on that runs past slot N is never right.
     // Once it fits, slots K..N hold at least as many empty slots as there are
