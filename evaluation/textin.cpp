@@ -110,7 +110,7 @@ struct IntToken {
 // needs a bound. Looked at, not consumed: 'end' is the buffer position after
 // the token. Every other case takes the general path, which reads such a
 // token alike.
-bool quick_decimal(const TextIn& f, IntToken& t, size_t& end) {
+[[gnu::always_inline]] inline bool quick_decimal(const TextIn& f, IntToken& t, size_t& end) {
     const unsigned char* d = f.data();
     size_t q = f.pos();
     if (f.len() - q < 24) return false;
@@ -165,7 +165,7 @@ bool parse_int_token(std::string_view s, IntToken& t) {
 }
 
 // The same, through the quick path where it applies.
-inline bool int_token(TextIn& f, IntToken& t) {
+[[gnu::always_inline]] inline bool int_token(TextIn& f, IntToken& t) {
     size_t end;
     if (!io_pending() && f.is_open() && quick_decimal(f, t, end)) {
         f.set_pos(end);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "e2e.h"
 #include "iostatus.h"
@@ -24,6 +25,15 @@ public:
 private:
     e2e::Sandbox box_;
 };
+
+// Where a token may stand: as given; with more bytes buffered after it (the
+// quick path for plain decimals looks 24 bytes ahead); and across the end of
+// the stream's 64 KiB buffer, so that it is taken over a refill. Data without
+// a token only as given.
+std::vector<std::string> placements(const std::string& bytes) {
+    if (bytes.find_first_not_of(" \t\r\n") == std::string::npos) return {bytes};
+    return {bytes, bytes + std::string(40, ' '), std::string((1 << 16) - 3, ' ') + bytes};
+}
 
 struct IntCase {
     std::string bytes;
@@ -64,12 +74,19 @@ TEST(ReadInt, TokensAndValues) {
         {"+", 0, 106},
         {"5\x1A", 0, 106},            // the end mark is an ordinary byte for a number
         {"A", 0, 106},
+        {"\r\n0000000001", 1, 0},     // ten digits
+        {"00000000001", 1, 0},        // eleven
+        {"4294967295", 0, 106},
+        {"-99999999999", 0, 106},
+        {"-+1", 0, 106},
+        {"1-", 0, 106},
     };
-    for (const IntCase& c : cases) {
-        Stream s(c.bytes);
-        EXPECT_EQ(read_int(s.f), c.value) << c.bytes;
-        EXPECT_EQ(io_result(), c.status) << c.bytes;
-    }
+    for (const IntCase& c : cases)
+        for (const std::string& bytes : placements(c.bytes)) {
+            Stream s(bytes);
+            EXPECT_EQ(read_int(s.f), c.value) << c.bytes << " in " << bytes.size() << " bytes";
+            EXPECT_EQ(io_result(), c.status) << c.bytes << " in " << bytes.size() << " bytes";
+        }
 }
 
 TEST(ReadUnsigned, SignAndRange) {
@@ -80,13 +97,14 @@ TEST(ReadUnsigned, SignAndRange) {
     } cases[] = {
         {"4294967295", 4294967295u, 0}, {"4294967296", 0, 106}, {"+300", 300, 0},
         {"-1", 0, 106},                 {"-0", 0, 106},         {"$FFFFFFFF", 4294967295u, 0},
-        {"", 0, 106},                   {" \n", 0, 0},
+        {"", 0, 106},                   {" \n", 0, 0},         {"4294967296000", 0, 106},
     };
-    for (const auto& c : cases) {
-        Stream s(c.bytes);
-        EXPECT_EQ(read_unsigned(s.f), c.value) << c.bytes;
-        EXPECT_EQ(io_result(), c.status) << c.bytes;
-    }
+    for (const auto& c : cases)
+        for (const std::string& bytes : placements(c.bytes)) {
+            Stream s(bytes);
+            EXPECT_EQ(read_unsigned(s.f), c.value) << c.bytes << " in " << bytes.size() << " bytes";
+            EXPECT_EQ(io_result(), c.status) << c.bytes << " in " << bytes.size() << " bytes";
+        }
     EXPECT_EQ(low8(300), 44);
     EXPECT_EQ(low16(32768), -32768);
     EXPECT_EQ(low16(65541), 5);
@@ -110,16 +128,18 @@ TEST(ReadReal, AcceptedForms) {
 }
 
 TEST(ReadInt, TokenIsConsumedAndReadingGoesOn) {
-    Stream s("12 abc 7\n8");
-    EXPECT_EQ(read_int(s.f), 12);
-    EXPECT_EQ(read_int(s.f), 0);
-    EXPECT_EQ(read_int(s.f), 0);  // failure pending: nothing consumed
-    EXPECT_EQ(io_result(), 106);
-    EXPECT_EQ(read_int(s.f), 7);  // goes on behind the invalid token
-    skip_line(s.f);
-    EXPECT_EQ(read_int(s.f), 8);
-    EXPECT_EQ(read_int(s.f), 0);  // ended right after the last digit
-    EXPECT_EQ(io_result(), 106);
+    for (const std::string& bytes : {std::string("12 abc 7\n8"), "12 123456789012 7" + std::string(30, ' ') + "\n8"}) {
+        Stream s(bytes);
+        EXPECT_EQ(read_int(s.f), 12);
+        EXPECT_EQ(read_int(s.f), 0);
+        EXPECT_EQ(read_int(s.f), 0);  // failure pending: nothing consumed
+        EXPECT_EQ(io_result(), 106);
+        EXPECT_EQ(read_int(s.f), 7);  // goes on behind the invalid token
+        skip_line(s.f);
+        EXPECT_EQ(read_int(s.f), 8);
+        EXPECT_EQ(read_int(s.f), 0);  // ended right after the last digit
+        EXPECT_EQ(io_result(), 106);
+    }
 }
 
 TEST(ReadInt, LineSkipDiscardsRestOfLine) {
@@ -171,17 +191,19 @@ TEST(SkipLine, LineEnds) {
         {"ab\ncd", "cd"}, {"ab\r\ncd", "cd"}, {"ab\rcd", "cd"}, {"ab\r\rcd", "\rcd"},
         {"ab", ""},       {"\n\ncd", "\ncd"}, {"ab\n", ""},
     };
-    for (const auto& c : cases) {
-        Stream s(c.bytes);
-        skip_line(s.f);
-        std::string rest;
-        while (s.f.peek() != -1) {
-            rest += static_cast<char>(s.f.peek());
-            s.f.advance();
+    // Also with the CR or LF as the last byte of the stream's 64 KiB buffer.
+    for (const auto& c : cases)
+        for (const std::string& bytes : {c.bytes, std::string((1 << 16) - 3, 'x') + c.bytes}) {
+            Stream s(bytes);
+            skip_line(s.f);
+            std::string rest;
+            while (s.f.peek() != -1) {
+                rest += static_cast<char>(s.f.peek());
+                s.f.advance();
+            }
+            EXPECT_EQ(rest, c.rest) << c.bytes << " in " << bytes.size() << " bytes";
+            EXPECT_EQ(io_result(), 0);
         }
-        EXPECT_EQ(rest, c.rest) << c.bytes;
-        EXPECT_EQ(io_result(), 0);
-    }
 }
 
 TEST(EndTests, EolnAndEof) {
@@ -211,7 +233,7 @@ TEST(EndTests, EolnAndEof) {
 }
 
 TEST(Status, PendingFailureMakesEveryOperationIdle) {
-    Stream a("x"), b("5\n6");
+    Stream a("x"), b(std::string("5") + std::string(30, ' ') + "\n6");
     read_int(a.f);  // fails, not queried
     EXPECT_EQ(read_int(b.f), 0);
     EXPECT_EQ(read_text(b.f), "");
@@ -237,6 +259,12 @@ TEST(Status, OpenAndCloseFailures) {
     EXPECT_EQ(io_result(), 5);
     f.close();                // never opened
     EXPECT_EQ(io_result(), 103);
+    EXPECT_EQ(read_int(f), 0);
+    EXPECT_EQ(io_result(), 103);
+    box.put("f", "1 2" + std::string(30, ' '));
+    f.open(box.path("f"));
+    EXPECT_EQ(read_int(f), 1);
+    f.close();  // bytes still buffered do not make it readable
     EXPECT_EQ(read_int(f), 0);
     EXPECT_EQ(io_result(), 103);
 }
