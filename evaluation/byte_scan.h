@@ -17,7 +17,9 @@ namespace byte_scan {
 // Blank, tab, CR or LF: one table look-up.
 struct WhiteTable {
     bool white[256] = {};
-    constexpr WhiteTable() { white[' '] = white['\t'] = white['\r'] = white['\n'] = true; }
+    constexpr WhiteTable() {
+        for (unsigned char c : {' ', '\t', '\r', '\n'}) white[c] = true;
+    }
 };
 inline constexpr WhiteTable WHITE;
 
