@@ -13,7 +13,7 @@
 #include "harness.h"
 #include "iostatus.h"
 #include "results.h"
-#include "testlib.h"
+#include "checker.h"
 
 namespace {
 

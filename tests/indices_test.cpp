@@ -98,30 +98,22 @@ TEST(ChkIndices, MarksNeverCarryOverBetweenTests) {
 
 // Test data beyond the mark table (N above 1000, a reference number outside
 // 1..1000) ends the run with code 201, the report pointing right after the
-// number, and no grade file; a malformed number ends it with 106.
+// last byte read (past the line end of N, right after a reference number),
+// and no grade file; a malformed number ends it with 106.
 TEST(ChkIndices, TestDataBeyondTheTableEndsTheRun) {
-    const struct {
-        const char* name;
-        std::string input, reference;
-        int status;
-        uint32_t address;
-    } cases[] = {
-        {"N of 1001", "1001 more\r\n", "0\r\n", 201, 4},
-        {"N of 2^31-1", "2147483647\r\n", "0\r\n", 201, 10},
-        {"reference number 1001", "5\r\n", "3\r\n1 1001 2\r\n", 201, 9},
-        {"reference number 0", "5\r\n", "1\r\n0\r\n", 201, 4},
-        {"reference number negative", "5\r\n", "1\r\n-7\r\n", 201, 5},
-        {"reference short, ending in white space", "5\r\n", "3\r\n1 3\r\n", 201, 8},
-        {"reference short, ending after the digit", "5\r\n", "3\r\n1 3", 106, 6},
-        {"reference number unreadable", "5\r\n", "2\r\n1 x\r\n", 106, 6},
-        {"N unreadable", "five\r\n", "0\r\n", 106, 4},
-        {"empty test input", "", "0\r\n", 106, 0},
-    };
-    for (const auto& c : cases) {
-        e2e::Contest contest("indices", 1, 2);
-        contest.test(1, c.input, c.reference, "0\r\n");
-        e2e::expect_runtime_error(contest, "chk_indices", c.status, c.address, c.name);
-    }
+    e2e::expect_data_errors("chk_indices", "indices", 2, "0\r\n",
+                            {
+                                {"N of 1001", "1001 more\r\n", "0\r\n", 201, 11},
+                                {"N of 2^31-1", "2147483647\r\n", "0\r\n", 201, 12},
+                                {"reference number 1001", "5\r\n", "3\r\n1 1001 2\r\n", 201, 9},
+                                {"reference number 0", "5\r\n", "1\r\n0\r\n", 201, 4},
+                                {"reference number negative", "5\r\n", "1\r\n-7\r\n", 201, 5},
+                                {"reference short, ending in white space", "5\r\n", "3\r\n1 3\r\n", 201, 8},
+                                {"reference short, ending after the digit", "5\r\n", "3\r\n1 3", 106, 6},
+                                {"reference number unreadable", "5\r\n", "2\r\n1 x\r\n", 106, 6},
+                                {"N unreadable", "five\r\n", "0\r\n", 106, 4},
+                                {"empty test input", "", "0\r\n", 106, 0},
+                            });
 }
 
 }  // namespace
