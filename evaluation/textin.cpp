@@ -7,6 +7,16 @@
 #include "byte_scan.h"
 #include "iostatus.h"
 
+// The scanning loops' access to a stream's buffer: the bytes buffered, the
+// position among them, and moving it.
+struct TextScan {
+    static const unsigned char* data(const TextIn& f) { return f.data(); }
+    static size_t pos(const TextIn& f) { return f.pos(); }
+    static size_t len(const TextIn& f) { return f.len(); }
+    static void set_pos(TextIn& f, size_t p) { f.set_pos(p); }
+    static bool more(TextIn& f) { return f.more(); }
+};
+
 void TextIn::open(const std::string& path, platform::Links links) {
     if (!open_with([&](platform::Handle& h) { return platform::open_read(path, h, links); })) return;
     ended_ = false;
@@ -40,17 +50,17 @@ using byte_scan::is_white;
 // Most numbers follow one separator or a CR LF: the first bytes are looked at
 // one by one before the wide loop.
 bool skip_white(TextIn& f) {
-    while (f.more()) {
-        const unsigned char* d = f.data();
-        size_t p = f.pos();
-        const size_t n = f.len();
+    while (TextScan::more(f)) {
+        const unsigned char* d = TextScan::data(f);
+        size_t p = TextScan::pos(f);
+        const size_t n = TextScan::len(f);
         for (const size_t first = p + 4; p < n && p < first; ++p)
             if (!is_white(d[p])) {
-                f.set_pos(p);
+                TextScan::set_pos(f, p);
                 return true;
             }
         p = byte_scan::skip_white(d, p, n);
-        f.set_pos(p);
+        TextScan::set_pos(f, p);
         if (p < n) return true;
     }
     return false;
@@ -60,23 +70,23 @@ bool skip_white(TextIn& f) {
 // end of the data. It is read in place when it lies whole in the buffer, else
 // copied into 'copy' across the refills. The token is consumed.
 std::string_view take_token(TextIn& f, char* copy) {
-    const unsigned char* d = f.data();
-    size_t p = f.pos();
-    const size_t n = f.len();
+    const unsigned char* d = TextScan::data(f);
+    size_t p = TextScan::pos(f);
+    const size_t n = TextScan::len(f);
     const size_t stop = n - p > MAX_TEXT ? p + MAX_TEXT : n;
     size_t q = p;
     while (q < stop && !is_white(d[q])) ++q;
     if (q < n || q - p == MAX_TEXT) {
-        f.set_pos(q);
+        TextScan::set_pos(f, q);
         return {reinterpret_cast<const char*>(d + p), q - p};
     }
     size_t k = 0;
-    while (k < MAX_TEXT && f.more()) {
-        d = f.data();
-        p = f.pos();
-        const size_t end = f.len();
+    while (k < MAX_TEXT && TextScan::more(f)) {
+        d = TextScan::data(f);
+        p = TextScan::pos(f);
+        const size_t end = TextScan::len(f);
         while (p < end && k < MAX_TEXT && !is_white(d[p])) copy[k++] = static_cast<char>(d[p++]);
-        f.set_pos(p);
+        TextScan::set_pos(f, p);
         if (p < end) break;
     }
     return {copy, k};
@@ -90,7 +100,7 @@ bool number_start(TextIn& f) {
         io_fail(IO_NOT_OPEN, 0);
         return false;
     }
-    if (!f.more()) {
+    if (!TextScan::more(f)) {
         io_fail(IO_BAD_NUMBER, f.offset());
         return false;
     }
@@ -111,9 +121,9 @@ struct IntToken {
 // the token. Every other case takes the general path, which reads such a
 // token alike.
 [[gnu::always_inline]] inline bool quick_decimal(const TextIn& f, IntToken& t, size_t& end) {
-    const unsigned char* d = f.data();
-    size_t q = f.pos();
-    if (f.len() - q < 24) return false;
+    const unsigned char* d = TextScan::data(f);
+    size_t q = TextScan::pos(f);
+    if (TextScan::len(f) - q < 24) return false;
     if (is_white(d[q]) && is_white(d[++q]) && is_white(d[++q])) return false;
     const bool negative = d[q] == '-';
     if (negative || d[q] == '+') ++q;
@@ -168,7 +178,7 @@ bool parse_int_token(std::string_view s, IntToken& t) {
 [[gnu::always_inline]] inline bool int_token(TextIn& f, IntToken& t) {
     size_t end;
     if (!io_pending() && f.is_open() && quick_decimal(f, t, end)) {
-        f.set_pos(end);
+        TextScan::set_pos(f, end);
         return true;
     }
     return general_int_token(f, t);
@@ -251,13 +261,13 @@ std::string read_text(TextIn& f) {
         io_fail(IO_NOT_OPEN, 0);
         return text;
     }
-    while (text.size() < MAX_TEXT && f.more()) {
-        const unsigned char* d = f.data();
-        size_t p = f.pos(), n = f.len();
+    while (text.size() < MAX_TEXT && TextScan::more(f)) {
+        const unsigned char* d = TextScan::data(f);
+        size_t p = TextScan::pos(f), n = TextScan::len(f);
         size_t stop = p;
         while (stop < n && stop - p < MAX_TEXT - text.size() && d[stop] != '\r' && d[stop] != '\n') ++stop;
         text.append(reinterpret_cast<const char*>(d + p), stop - p);
-        f.set_pos(stop);
+        TextScan::set_pos(f, stop);
         if (stop < n) break;
     }
     return text;
@@ -269,16 +279,16 @@ void skip_line(TextIn& f) {
         io_fail(IO_NOT_OPEN, 0);
         return;
     }
-    while (f.more()) {
-        const unsigned char* d = f.data();
-        const size_t n = f.len();
-        const size_t end = byte_scan::find_line_end(d, f.pos(), n);
+    while (TextScan::more(f)) {
+        const unsigned char* d = TextScan::data(f);
+        const size_t n = TextScan::len(f);
+        const size_t end = byte_scan::find_line_end(d, TextScan::pos(f), n);
         if (end < n) {
-            f.set_pos(end + 1);
+            TextScan::set_pos(f, end + 1);
             if (d[end] == '\r' && f.peek() == '\n') f.advance();  // CR LF is one line end
             return;
         }
-        f.set_pos(n);
+        TextScan::set_pos(f, n);
     }
 }
 
