@@ -1,7 +1,7 @@
 #include "textin.h"
 
 #include <cstdlib>
-#include <cstring>
+#include <string>
 #include <string_view>
 
 #include "byte_scan.h"
