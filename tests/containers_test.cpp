@@ -36,6 +36,7 @@ TEST(ChkContainers, BlockCosts) {
         {"5 slots\n$1 %1 &0 0 1 and more\n", 1, 2},                       // prefixed values
         {"3\n257 0 1\n", 2, 1},                                            // 257 is kept as 1
         {"3\n256 1 1\n", 2, 0},                                            // 256 is kept as 0
+        {"3\n2 0 1\n", 1, 2},  // a 2 is two containers, yet not 1: the closing costs count it empty
     };
     for (const Cost& c : costs) {
         e2e::Contest contest("containers", 1, 2);
