@@ -27,6 +27,9 @@ struct Run {
     double cpu = 0;
 };
 
+// The median of the values (0 for none).
+double median(std::vector<double> values);
+
 // Runs argv[0] with the given arguments in directory dir, standard input and
 // output on /dev/null.
 Run run(const std::vector<std::string>& argv, const std::string& dir);

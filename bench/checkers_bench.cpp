@@ -2,7 +2,8 @@
 // its floor in the same iterations: a static program of its own (floor_reader)
 // that opens the same files, converts every number with std::from_chars and
 // writes a file of the grade file's size. The checker and the floor run in
-// turn, so a loaded machine slows both alike; x_floor is their ratio.
+// turn, so a loaded machine slows both alike; x_floor is the median ratio of
+// the two runs of an iteration.
 //
 // A checker run pays for the process start, the contest description, the time
 // files and the grade file. All answers are right, so every check runs to its
@@ -213,38 +214,41 @@ void BM_Checker(benchmark::State& state, const std::string& task, int crits, con
         return;
     }
     const std::vector<std::string> floor = floor_command(task, grd.size());
-    double wall = 0, cpu = 0, floor_wall = 0, floor_cpu = 0;
+    double cpu = 0, floor_wall = 0, floor_cpu = 0;
+    std::vector<double> ratios;
     for (auto _ : state) {
         const bench::Run c = bench::run(checker, dir);
         const bench::Run f = bench::run(floor, dir);
         state.SetIterationTime(c.wall);
-        wall += c.wall, cpu += c.cpu, floor_wall += f.wall, floor_cpu += f.cpu;
+        cpu += c.cpu, floor_wall += f.wall, floor_cpu += f.cpu;
+        ratios.push_back(c.wall / f.wall);
     }
     using benchmark::Counter;
     state.counters["cpu_ms"] = Counter(cpu * 1000, Counter::kAvgIterations);
     state.counters["floor_ms"] = Counter(floor_wall * 1000, Counter::kAvgIterations);
     state.counters["floor_cpu_ms"] = Counter(floor_cpu * 1000, Counter::kAvgIterations);
-    state.counters["x_floor"] = wall / floor_wall;
+    state.counters["x_floor"] = bench::median(ratios);
     state.counters["peak_MiB"] = mib(bench::peak_kib(checker, dir));
     state.counters["floor_peak_MiB"] = mib(bench::peak_kib(floor, dir));
 }
 
 // Start-up: a program that fails at once for want of its files, beside the
-// static program that exits at once; above_us is the difference.
+// static program that exits at once; above_us is the median difference of the
+// runs taken in turn.
 void BM_Startup(benchmark::State& state, const std::string& name) {
     const std::string dir = bench::scratch() + "/empty";
     fs::create_directories(dir);
     const std::vector<std::string> prog = {bench::program(name)}, floor = {bench::program("exit_at_once")};
-    double wall = 0, floor_wall = 0;
+    std::vector<double> floors, above;
     for (auto _ : state) {
         const bench::Run p = bench::run(prog, dir);
         const bench::Run f = bench::run(floor, dir);
         state.SetIterationTime(p.wall);
-        wall += p.wall, floor_wall += f.wall;
+        floors.push_back(f.wall);
+        above.push_back(p.wall - f.wall);
     }
-    using benchmark::Counter;
-    state.counters["floor_us"] = Counter(floor_wall * 1e6, Counter::kAvgIterations);
-    state.counters["above_us"] = Counter((wall - floor_wall) * 1e6, Counter::kAvgIterations);
+    state.counters["floor_us"] = bench::median(floors) * 1e6;
+    state.counters["above_us"] = bench::median(above) * 1e6;
     state.counters["peak_MiB"] = mib(bench::peak_kib(prog, dir));
     state.counters["floor_peak_MiB"] = mib(bench::peak_kib(floor, dir));
 }

@@ -2,8 +2,8 @@
 // and 1 GiB of blanks before the answer, on 1 GiB of mixed white space (runs
 // of blanks and tabs, CR LF lines) before the answer, and on a single token of
 // a million bytes. Each big run alternates with `cat` of the same file to
-// /dev/null, its floor (x_cat is the ratio); peak_MiB is the checker's own
-// peak memory, which must not grow with the file.
+// /dev/null, its floor (x_cat is the median ratio of the runs taken in turn);
+// peak_MiB is the checker's own peak memory, which must not grow with the file.
 #ifndef _WIN32
 
 #include <benchmark/benchmark.h>
@@ -80,17 +80,19 @@ void BM_CheckerOnWhiteSpace(benchmark::State& state, const std::string& kind) {
     const BigOutput& out = white_space(kind, mib);
     const std::string dir = out.contest.path("c");
     const std::vector<std::string> cat = {"/bin/cat", "answer.ki1"};
-    double wall = 0, cat_wall = 0;
+    double cat_wall = 0;
+    std::vector<double> ratios;
     for (auto _ : state) {
         const bench::Run c = bench::run(checker(), dir);
         const bench::Run f = bench::run(cat, dir);
         if (c.status != 0 || f.status != 0) state.SkipWithError("a run failed");
         state.SetIterationTime(c.wall);
-        wall += c.wall, cat_wall += f.wall;
+        cat_wall += f.wall;
+        ratios.push_back(c.wall / f.wall);
     }
     if (!verdict(out, "HELYES")) state.SkipWithError("wrong verdict");
     state.counters["cat_ms"] = benchmark::Counter(cat_wall * 1000, benchmark::Counter::kAvgIterations);
-    state.counters["x_cat"] = wall / cat_wall;
+    state.counters["x_cat"] = bench::median(ratios);
     report(state, out, (static_cast<uint64_t>(mib) << 20) + 4);
 }
 
