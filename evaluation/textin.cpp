@@ -174,14 +174,18 @@ bool parse_int_token(std::string_view s, IntToken& t) {
     return true;
 }
 
-// The same, through the quick path where it applies.
+// The same, through the quick path where it applies. Only the general path
+// takes its token by address, so the quick one keeps it in registers.
 [[gnu::always_inline]] inline bool int_token(TextIn& f, IntToken& t) {
     size_t end;
     if (!io_pending() && f.is_open() && quick_decimal(f, t, end)) {
         TextScan::set_pos(f, end);
         return true;
     }
-    return general_int_token(f, t);
+    IntToken general;
+    if (!general_int_token(f, general)) return false;
+    t = general;
+    return true;
 }
 
 void bad_number(TextIn& f) { io_fail(IO_BAD_NUMBER, f.offset()); }
