@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,9 @@ namespace bench {
 
 namespace {
 
+// The scratch directory holds gigabytes of a tmpfs, which is memory: a small
+// child process removes it when the benchmarks end in any way, even by a
+// signal (it waits for the end of a pipe that only the benchmarks hold).
 struct Scratch {
     std::string path;
     Scratch() {
@@ -28,6 +33,20 @@ struct Scratch {
         if (::mkdtemp(name.data()) == nullptr) std::abort();
         path = name;
         ::setenv("TMPDIR", path.c_str(), 1);
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0) return;
+        if (::fork() == 0) {
+            for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(sig, SIG_IGN);
+            ::close(fds[1]);
+            char byte;
+            ssize_t got;
+            while ((got = ::read(fds[0], &byte, 1)) > 0 || (got < 0 && errno == EINTR)) {
+            }
+            std::error_code ec;
+            fs::remove_all(path, ec);
+            ::_exit(0);
+        }
+        ::close(fds[0]);  // the write end stays open until the benchmarks end
     }
     ~Scratch() {
         std::error_code ec;
