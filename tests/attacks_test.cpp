@@ -2,21 +2,25 @@
 // grade file left for a run that ends early, hard links to files the program
 // could not read, names that lead to devices, and a checker started with its
 // standard descriptors closed.
-#ifndef _WIN32
-
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "e2e.h"
+#include "verdicts.h"
+
+#ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <filesystem>
-#include <set>
-
-#include "e2e.h"
-#include "verdicts.h"
+#endif
 
 namespace {
 
@@ -33,28 +37,7 @@ e2e::Result check_as_left(const e2e::Contest& contest) {
     return contest.run(e2e::program("chk_answer"), {"../tests", contest.task}, "c");
 }
 
-// The same as the user nobody: setpriv drops root.
-e2e::Result check_as_nobody(const e2e::Contest& contest) {
-    return contest.run("/usr/bin/setpriv",
-                       {"--reuid=65534", "--regid=65534", "--clear-groups", e2e::program("chk_answer"), "../tests",
-                        contest.task},
-                       "c");
-}
-
-// Lets nobody reach the contest and read its files; the contestant's
-// directory belongs to nobody when nobody_owns_c, else to root.
-void open_to_nobody(const e2e::Contest& contest, bool nobody_owns_c) {
-    for (const auto& e : fs::recursive_directory_iterator(contest.root()))
-        if (!e.is_symlink()) fs::permissions(e.path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
-    fs::permissions(contest.root(), fs::perms::others_exec, fs::perm_options::add);
-    if (!nobody_owns_c) return;
-    ASSERT_EQ(chown(contest.path("c").c_str(), 65534, 65534), 0);
-    for (const auto& e : fs::directory_iterator(contest.path("c"))) {
-        ASSERT_EQ(lchown(e.path().c_str(), 65534, 65534), 0);
-    }
-}
-
-// Every name in the contestant's directory.
+// Every name in a directory.
 std::set<std::string> names_in(const e2e::Sandbox& box, const std::string& dir) {
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(box.path(dir))) names.insert(e.path().filename().string());
@@ -88,6 +71,41 @@ TEST(Attacks, PlantedGradeFileNeverOutlivesARunThatEndsEarly) {
     }
 }
 
+// A directory in the grade file's place cannot be removed: the run ends at
+// once, before anything is read, with the report of code 5.
+TEST(Attacks, DirectoryInTheGradeFilesPlace) {
+    e2e::Contest contest("t", 1, 1);
+    contest.test(1, "", "1", "1", "");  // a run that would end with 100
+    contest.put("c/t.grd/inside", "inside");
+    const e2e::Result r = check_as_left(contest);
+    EXPECT_EQ(r.status, 5);
+    EXPECT_EQ(r.out, report(5, "0x00000000"));
+    EXPECT_EQ(contest.get("c/t.grd/inside"), "inside");
+}
+
+#ifndef _WIN32
+
+// The same as the user nobody: setpriv drops root.
+e2e::Result check_as_nobody(const e2e::Contest& contest) {
+    return contest.run("/usr/bin/setpriv",
+                       {"--reuid=65534", "--regid=65534", "--clear-groups", e2e::program("chk_answer"), "../tests",
+                        contest.task},
+                       "c");
+}
+
+// Lets nobody reach the contest and read its files; the contestant's
+// directory belongs to nobody when nobody_owns_c, else to root.
+void open_to_nobody(const e2e::Contest& contest, bool nobody_owns_c) {
+    for (const auto& e : fs::recursive_directory_iterator(contest.root()))
+        if (!e.is_symlink()) fs::permissions(e.path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    fs::permissions(contest.root(), fs::perms::others_exec, fs::perm_options::add);
+    if (!nobody_owns_c) return;
+    ASSERT_EQ(chown(contest.path("c").c_str(), 65534, 65534), 0);
+    for (const auto& e : fs::directory_iterator(contest.path("c"))) {
+        ASSERT_EQ(lchown(e.path().c_str(), 65534, 65534), 0);
+    }
+}
+
 // A read-only planted grade file in the contestant's own directory: a checker
 // that is not root removes it and writes its own.
 TEST(Attacks, ReadOnlyPlantedGradeFile) {
@@ -101,24 +119,17 @@ TEST(Attacks, ReadOnlyPlantedGradeFile) {
     EXPECT_EQ(contest.grade_file(), crlf("  0\n 1.1 " + e2e::WRONG + "\n100 \n"));
 }
 
-// A grade file name that cannot be freed ends the run at once, with the
-// report of code 5, before anything is read: a directory in its place, or a
-// directory the checker may not change.
-TEST(Attacks, GradeFileNameThatCannotBeFreed) {
+// A directory the checker may not change: the planted grade file cannot be
+// removed, and the run ends at once with the report of code 5.
+TEST(Attacks, GradeFileInADirectoryTheCheckerMayNotChange) {
     e2e::Contest contest("t", 1, 1);
     contest.test(1, "", "1", "1", "");  // a run that would end with 100
-    contest.put("c/t.grd/inside", "inside");
-    e2e::Result r = check_as_left(contest);
-    EXPECT_EQ(r.status, 5);
-    EXPECT_EQ(r.out, report(5, "0x00000000"));
-    EXPECT_EQ(contest.get("c/t.grd/inside"), "inside");
-
-    contest.remove("c/t.grd");
     contest.put("c/t.grd", FORGED);
     open_to_nobody(contest, false);
-    r = check_as_nobody(contest);
+    const e2e::Result r = check_as_nobody(contest);
     EXPECT_EQ(r.status, 5);
     EXPECT_EQ(r.out, report(5, "0x00000000"));
+    EXPECT_EQ(contest.grade_file(), FORGED);  // kept, and the status says the run failed
 }
 
 // Holds a read lease on a file, as a process the contestant's program left
@@ -272,6 +283,6 @@ TEST(Attacks, ClosedStandardDescriptors) {
     }
 }
 
-}  // namespace
-
 #endif
+
+}  // namespace

@@ -192,8 +192,8 @@ TEST(HostileFiles, GradeFileReplacesWhateverHasItsName) {
         else ASSERT_EQ(c.symbolic ? symlink(target.c_str(), link.c_str()) : ::link(target.c_str(), link.c_str()), 0);
         const e2e::Result r = contest.run(e2e::program("chk_answer"), {"../tests", "t"}, "c");
         EXPECT_EQ(r.status, 0) << c.name;
+        ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(link))) << c.name;  // else reading it could block
         EXPECT_EQ(contest.get("c/t.grd"), grd) << c.name;
-        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(link))) << c.name;
         if (c.dangling) EXPECT_FALSE(contest.exists("outside")) << c.name;
         else EXPECT_EQ(contest.get("outside"), "keep these bytes") << c.name;
     }
