@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "io_codes.h"
+
 namespace platform {
 
 #ifdef _WIN32
@@ -18,12 +20,6 @@ using Handle = int;
 #endif
 
 extern const Handle NO_HANDLE;
-
-// I/O codes for failures the platform reports that have no code of their own.
-constexpr uint16_t IO_ACCESS_DENIED = 5;   // also: not a regular file, in use
-constexpr uint16_t IO_READ_FAILED = 100;   // also: binary record read past the end
-constexpr uint16_t IO_WRITE_FAILED = 101;  // also: disk full, file too large
-constexpr uint16_t IO_FILE_EXISTS = 80;    // a new file was due, a file has the name
 
 // Called once at program start: standard input, output and error that were
 // closed are opened on the null device (else the first file the program
@@ -37,13 +33,12 @@ void init();
 // file that the program could not read.
 enum class Links { FOLLOW, REFUSE };
 
-// Opens an existing regular file for reading, or for reading and writing.
+// Opens an existing regular file for reading, without sharing on Windows.
 // What the name leads to is looked at first: anything that is not a regular
 // file (directory, FIFO, device, socket) is refused with code 5 without being
 // opened, so no device is ever opened and no open blocks; so is a link, with
 // Links::REFUSE. The opened file is checked again, in case the name changed.
 uint16_t open_read(const std::string& path, Handle& h, Links links = Links::FOLLOW);
-uint16_t open_read_write(const std::string& path, Handle& h, Links links = Links::FOLLOW);
 
 // Creates or empties a file for writing. A symbolic link standing in its
 // place is removed and replaced, never written through.

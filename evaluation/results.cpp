@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <random>
 
-#include "contest.h"
+#include "iostatus.h"
 #include "platform.h"
-#include "testlib.h"
+#include "reporting.h"
+#include "textin.h"
 #include "textout.h"
 
+std::string TESTDIR;
+std::string TNAME;
 TaskRecord TASK;
 int16_t ATC = 0;
 int16_t TCASE = 0;
@@ -43,7 +46,7 @@ void create_temporary(TextOut& f, const std::string& grd, std::string& temp) {
         temp = temporary_name(grd, static_cast<uint64_t>(random()) << 32 ^ random());
         f.create_new(temp);
         const uint16_t code = io_result();
-        if (code == platform::IO_FILE_EXISTS && attempt < 16) continue;
+        if (code == IO_FILE_EXISTS && attempt < 16) continue;
         if (code) io_fail(code, 0);
         return;
     }
@@ -66,8 +69,8 @@ void print_table(TextOut& f) {
 
 }  // namespace
 
-void set_message(int row, int test, const std::string& text) {
-    if (in_table(row, test)) TASK.MSGS[row][test] = text.substr(0, MAXMSG);
+void set_message(int row, int test, std::string_view text) {
+    if (in_table(row, test)) TASK.MSGS[row][test] = std::string(text.substr(0, MAXMSG));
 }
 
 void GRADE(int16_t row, int16_t value) {
@@ -79,7 +82,7 @@ void WRITEMSG(int16_t row, const std::string& text) { set_message(row, ATC, text
 std::string INTTOSTR(int32_t n) { return std::to_string(n); }
 
 void REMOVEGRD() {
-    if (uint16_t code = platform::remove(grade_file_name())) runtime_error(code, 0);
+    if (uint16_t code = platform::remove(grade_file_name())) fail_run(code, 0);
 }
 
 void WRITEGRD() {

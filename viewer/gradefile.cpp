@@ -167,7 +167,7 @@ GradeFile parse_with(const std::vector<std::string_view>& lines, Layout layout) 
             if (s.substr(0, prefix.size()) != prefix)
                 throw line_error(line, "expected " + what + ", a line beginning \"" + prefix + "\"");
             s.remove_prefix(prefix.size());
-            if (s.size() > MAX_MESSAGE)
+            if (s.size() > MAXMSG)
                 throw line_error(line, "a message of " + std::to_string(s.size()) + " bytes; messages hold at most 80");
             g.messages[r - 1][t - 1] = std::string(s);
         }
@@ -200,7 +200,7 @@ GradeFile infer(const std::vector<std::string_view>& lines) {
             throw line_error(1,
                              "a grade file of one line holds only the times line, each time followed by one "
                              "blank; this is not one (truncated, or not a grade file)");
-        if (times->size() > MAX_TESTS) throw line_error(1, "more than 20 times: not a grade file of this kit");
+        if (times->size() > MAXTEST) throw line_error(1, "more than 20 times: not a grade file of this kit");
         return parse_with(lines, {0, static_cast<int>(times->size())});
     }
     size_t first = 0;
@@ -217,16 +217,16 @@ GradeFile infer(const std::vector<std::string_view>& lines) {
     }
     const int C = static_cast<int>(first);
     if (C == 0) throw line_error(1, "a message line where the grade lines begin: not a grade file");
-    if (C > MAX_CRITS)
+    if (C > MAXCRIT)
         throw line_error(first + 1, "the first message line follows " + std::to_string(C) +
                                         " lines, but a task has at most 3 criteria: not a grade file");
     // N is the number of grades on line 1. Grades wider than 3 characters run
     // together, so the line may be read as several numbers of grades: each is
     // tried. Lines after the grades are N x C message lines and the times, so
     // at most one of them fits the whole file.
-    const GradeCuts cuts = cut_grades(lines[0], MAX_TESTS);
+    const GradeCuts cuts = cut_grades(lines[0], MAXTEST);
     std::vector<int> readings;
-    for (int k = 0; k <= MAX_TESTS; ++k)
+    for (int k = 0; k <= MAXTEST; ++k)
         if (cuts.ways[0][k] > 0) readings.push_back(k);
     if (readings.empty())
         throw line_error(1, "not a line of at most 20 grades, each right-aligned in 3 characters: not a grade file");
