@@ -530,23 +530,21 @@ TEST(Gradeview, ControlBytesInMessagesAreShown) {
     e2e::Sandbox box;
     const std::string esc = "\x1B]0;owned\x07\x1B[2J\xC2\x9B";
     box.put("tests/verseny.dat", "1\r\nt\r\n1\r\n1\r\n1\r\n1\r\n");
-    std::vector<std::vector<std::string>> runs = {
-        {"missing" + esc + ".grd"},         // no such file
-        {"--" + esc},                        // unknown option
-        {esc + ".grd", "tests"},             // no task of the name the file gives
-        {"t.grd", "tests", "t" + esc},       // nor of the name given
-    };
-#ifndef _WIN32  // no such file name on Windows
-    box.put("bad" + esc + ".grd", "  1\r\n 1.1 x\r\n7\r\n");
-    runs.push_back({"bad" + esc + ".grd"});  // not a grade file
-#endif
-    for (const auto& args : runs) {
+    auto expect_shown = [&](const std::vector<std::string>& args) {
         const e2e::Result r = box.run(VIEW, args);
         EXPECT_NE(r.status, 0) << args[0];
         EXPECT_TRUE(only_line_ends(r.err)) << r.err;
         EXPECT_NE(r.err.find("\xE2\x90\x9B]0;owned\xE2\x90\x87\xE2\x90\x9B[2J\xEF\xBF\xBD"), std::string::npos)
             << r.err;
-    }
+    };
+    expect_shown({"missing" + esc + ".grd"});     // no such file
+    expect_shown({"--" + esc});                    // unknown option
+    expect_shown({esc + ".grd", "tests"});         // no task of the name the file gives
+    expect_shown({"t.grd", "tests", "t" + esc});   // nor of the name given
+#ifndef _WIN32  // no such file name on Windows
+    box.put("bad" + esc + ".grd", "  1\r\n 1.1 x\r\n7\r\n");
+    expect_shown({"bad" + esc + ".grd"});  // not a grade file
+#endif
 }
 
 // ---- Layouts and points ------------------------------------------------------
