@@ -37,11 +37,10 @@ public:
         for (int i = 0; i < 4 && in >> v; ++i) ticks += v;
         return ticks * 1000000000ULL / static_cast<unsigned long long>(sysconf(_SC_CLK_TCK));
     }
+    // The process group, a few times over for processes that were forking;
+    // a process that left the group is not reached (trusted programs only).
     void kill_all() override {
-        ::kill(-pid_, SIGKILL);
-        for (int i = 0; i < 1000 && ::kill(-pid_, 0) == 0; ++i) {
-            while (waitpid(-1, nullptr, WNOHANG) > 0) {
-            }
+        for (int i = 0; i < 3 && ::kill(-pid_, SIGKILL) == 0; ++i) {
             struct timespec ts = {0, 1000000};
             nanosleep(&ts, nullptr);
         }

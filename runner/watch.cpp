@@ -54,6 +54,20 @@ bool drain(Reader& r, const Watched& w, const Limits& limits, Evidence& e, bool&
     }
 }
 
+// The run's processes whose parent died before them (the starter, when
+// bwrap was killed) come to the runner, a child subreaper: each is waited
+// for, so none is left behind as a zombie.
+void reap_orphans() {
+    for (int i = 0; i < 1000; ++i) {
+        const pid_t p = waitpid(-1, nullptr, WNOHANG);
+        if (p < 0) return;  // no child left
+        if (p == 0) {
+            struct timespec ts = {0, 1000000};
+            nanosleep(&ts, nullptr);
+        }
+    }
+}
+
 }  // namespace
 
 Watch watch(const Watched& w, Meter& meter, const Limits& limits, Evidence& e) {
@@ -90,7 +104,9 @@ Watch watch(const Watched& w, Meter& meter, const Limits& limits, Evidence& e) {
         }
         // Without a pidfd (kernels before 5.3) the main process is polled each tick.
         struct rusage ru;
-        if (wait4(w.main, &result.main_status, WNOHANG, &ru) == w.main) {
+        const pid_t waited = wait4(w.main, &result.main_status, WNOHANG, &ru);
+        if (waited < 0 && errno == ECHILD) ended = true;  // already waited for: nothing more to see
+        if (waited == w.main) {
             ended = true;
             result.cpu_ns = static_cast<uint64_t>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1000000000ULL +
                             static_cast<uint64_t>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) * 1000ULL;
@@ -108,6 +124,7 @@ Watch watch(const Watched& w, Meter& meter, const Limits& limits, Evidence& e) {
     // the output is taken and the counters are read.
     meter.kill_all();
     e.wall_ns = now_ns() - start;
+    reap_orphans();
     // What is still in the pipes; their writers are gone, so each ends soon.
     // (Without the sandbox a process that left the process group may hold
     // one: it is not waited for.)
