@@ -170,6 +170,11 @@ TEST(Runner, HostileProgramsLeaveTheirOutcomeAndTheCheckerGradesIt) {
         EXPECT_EQ(g.grades[0][t - 1], k.message == e2e::RIGHT ? 1 : 0);
         EXPECT_EQ(g.times[t - 1], k.code == OK ? time : k.code) << "the grade file records the outcome";
     }
+    // gradeview names each outcome beside the recorded time.
+    const e2e::Result view = c.run(e2e::program("gradeview"), {"--json", "alpha.grd"}, "c");
+    ASSERT_EQ(view.status, 0) << view.err;
+    const json outcomes = json::parse(view.out)["outcomes"];
+    for (int t = 1; t <= 20; ++t) EXPECT_EQ(outcomes[t - 1], outcome::find(table[t - 1].code)->name) << t;
     // The burnt CPU time is measured within 10% (or 20 ms).
     EXPECT_NEAR(c.times(3).first, 200, 20);
     // A signal and an exit status that looks like one stay apart.
