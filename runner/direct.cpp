@@ -89,6 +89,7 @@ private:
         const pid_t child = fork();
         if (child == 0) {
             setpgid(0, 0);
+            signal(SIGPIPE, SIG_DFL);  // kitrun ignores it; the program gets the default
             if (dup2(input, 0) >= 0 && dup2(out[1], 1) >= 0 && dup2(err[1], 2) >= 0 && chdir(work.c_str()) == 0 &&
                 apply_rlimits(limits_, false)) {
                 char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};

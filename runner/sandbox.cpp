@@ -4,6 +4,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
@@ -230,6 +231,7 @@ private:
         if (fcntl(setup, F_SETFD, FD_CLOEXEC) != 0 || close_range(6, ~0U, 0) != 0) fail(1);
         if (setgroups(0, nullptr) != 0 || setresgid(id, id, id) != 0 || setresuid(id, id, id) != 0) fail(2);
         prctl(PR_SET_PDEATHSIG, SIGKILL);
+        signal(SIGPIPE, SIG_DFL);  // kitrun ignores it; the program gets the default
         execve(argv[0], argv, envp);
         fail(3);
         _exit(127);
