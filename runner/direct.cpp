@@ -39,11 +39,12 @@ public:
     }
     // The process group, a few times over for processes that were forking;
     // a process that left the group is not reached (trusted programs only).
-    void kill_all() override {
+    bool kill_all() override {
         for (int i = 0; i < 3 && ::kill(-pid_, SIGKILL) == 0; ++i) {
             struct timespec ts = {0, 1000000};
             nanosleep(&ts, nullptr);
         }
+        return true;
     }
 
 private:

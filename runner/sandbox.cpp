@@ -59,7 +59,7 @@ class CgroupMeter : public Meter {
 public:
     explicit CgroupMeter(const cgroup::Group& g) : g_(g) {}
     uint64_t cpu_ns() override { return g_.cpu_ns(); }
-    void kill_all() override { g_.kill_all(); }
+    bool kill_all() override { return g_.kill_all(); }
 
 private:
     const cgroup::Group& g_;

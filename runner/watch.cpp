@@ -122,7 +122,7 @@ Watch watch(const Watched& w, Meter& meter, const Limits& limits, Evidence& e) {
     }
     // The main process ended; anything left of the run ends now, before
     // the output is taken and the counters are read.
-    meter.kill_all();
+    if (!meter.kill_all()) e.sandbox_problem = "processes of the run could not be ended";
     e.wall_ns = now_ns() - start;
     reap_orphans();
     // What is still in the pipes; their writers are gone, so each ends soon.

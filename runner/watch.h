@@ -17,8 +17,9 @@ class Meter {
 public:
     virtual ~Meter() = default;
     virtual uint64_t cpu_ns() = 0;
-    // Ends every process of the run; returns when none is left.
-    virtual void kill_all() = 0;
+    // Ends every process of the run; returns when none is left (true) or
+    // when it gave up waiting (false).
+    virtual bool kill_all() = 0;
 };
 
 struct Watched {

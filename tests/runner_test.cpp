@@ -216,6 +216,13 @@ TEST(Runner, ScriptsStaleFilesAndNamedTests) {
     EXPECT_EQ(c.get("c/alpha.ki3"), "kept");
     EXPECT_EQ(c.get("c/alpha.ki2"), "3\n");
 
+    // A file that is no program cannot be started: a run-time error.
+    c.put("c/alpha.exe", "no program\n");
+    r = c.kitrun({"--slot", slot, "tests", "c", "alpha", "1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(c.times(1).second, outcome::RUNTIME_ERROR);
+    EXPECT_EQ(c.record(1)["reason"], "cannot be started: Exec format error");
+
     // Without the sandbox: a warning on every run, and the limits still hold.
     c.put("c/alpha.exe", "#!/bin/sh\nread a b\nif [ $a = 3 ]; then while :; do :; done; fi\necho $((a + b))\n");
     r = c.kitrun({"--no-sandbox", "--cpu-ms", "200", "tests", "c", "alpha", "1", "3"});
