@@ -4,6 +4,7 @@
 #ifndef _WIN32
 
 #include <arpa/inet.h>
+#include <signal.h>
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -18,6 +19,7 @@
 #include <optional>
 
 #include "e2e.h"
+#include "evidence.h"
 #include "gradefile.h"
 #include "outcome.h"
 #include "run_limits.h"
@@ -234,6 +236,44 @@ TEST(Runner, ScriptsStaleFilesAndNamedTests) {
     EXPECT_EQ(c.record(1)["sandbox"], false);
     EXPECT_EQ(c.times(3).second, outcome::TIME_LIMIT);
     EXPECT_FALSE(c.exists("c/alpha.ki3"));
+}
+
+// The outcome from the evidence: the strongest evidence wins.
+TEST(Runner, OutcomeFromEvidence) {
+    using namespace outcome;
+    auto ev = [](auto change) {
+        Evidence e;
+        e.wait_status = 0;
+        change(e);
+        return e;
+    };
+    const int killed_by_9 = SIGKILL, segv = SIGSEGV, xfsz = SIGXFSZ, exit_139 = 139 << 8;
+    const struct {
+        const char* name;
+        Evidence e;
+        Code code;
+    } cases[] = {
+        {"normal end", ev([](Evidence&) {}), OK},
+        {"CPU time at the limit", ev([](Evidence& e) { e.cpu_ns = 1000999999; }), OK},
+        {"CPU time over the limit", ev([](Evidence& e) { e.cpu_ns = 1001000000; }), TIME_LIMIT},
+        {"OOM kill beats the limit stopped at", ev([=](Evidence& e) { e.oom_kills = 1, e.stopped_for = TIME_LIMIT; }),
+         MEMORY_LIMIT},
+        {"stopped at the wall limit", ev([](Evidence& e) { e.stopped_for = WALL_LIMIT; }), WALL_LIMIT},
+        {"CPU over beats output over", ev([](Evidence& e) { e.cpu_ns = 2000000000, e.output_over = true; }),
+         TIME_LIMIT},
+        {"output file over the limit", ev([](Evidence& e) { e.output_over = true; }), OUTPUT_LIMIT},
+        {"working directory full", ev([](Evidence& e) { e.dir_full = true; }), OUTPUT_LIMIT},
+        {"file size signal", ev([=](Evidence& e) { e.wait_status = xfsz; }), OUTPUT_LIMIT},
+        {"a signal", ev([=](Evidence& e) { e.wait_status = segv; }), RUNTIME_ERROR},
+        {"killed, no limit", ev([=](Evidence& e) { e.wait_status = killed_by_9; }), RUNTIME_ERROR},
+        {"exit 139", ev([=](Evidence& e) { e.wait_status = exit_139; }), RUNTIME_ERROR},
+        {"cannot be started", ev([](Evidence& e) { e.exec_errno = ENOEXEC; }), RUNTIME_ERROR},
+        {"no report of the end", ev([](Evidence& e) { e.wait_status.reset(); }), SANDBOX_FAILURE},
+        {"sandbox failure beats all", ev([](Evidence& e) { e.sandbox_problem = "x", e.oom_kills = 1; }),
+         SANDBOX_FAILURE},
+    };
+    const Limits limits;  // CPU 1000 ms
+    for (const auto& c : cases) EXPECT_EQ(judge(c.e, limits).code, c.code) << c.name;
 }
 
 struct StatusCase {
