@@ -4,10 +4,12 @@
 #ifndef _WIN32
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -332,6 +334,14 @@ TEST(Runner, NoSandboxNoRun) {
     r = c.run("/usr/bin/env", no_bwrap, ".");
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find("install the package bubblewrap"), std::string::npos) << r.err;
+    // The slot held by another kitrun (its lock taken here).
+    fs::create_directories("/run/kitrun");
+    const int lock = open(("/run/kitrun/slot" + args[1] + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_EQ(flock(lock, LOCK_EX), 0);
+    r = c.kitrun(args);
+    close(lock);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("slot 43 is in use by another kitrun"), std::string::npos) << r.err;
     EXPECT_FALSE(c.exists("c/alpha.st1"));
 }
 
