@@ -4,6 +4,7 @@
 #include "library_messages.h"
 #include "platform.h"
 #include "results.h"
+#include "table_limits.h"
 #include "test_streams.h"
 
 JudgeIn TINF, TOUTF;
@@ -13,8 +14,6 @@ std::string TCS;
 std::string TIMEFNAME, COUTFNAME, TINFNAME, TOUTFNAME;
 
 namespace {
-
-const char TEX[] = "123456789abcdefghijk";
 
 // Records why a file of the test did not open; the status is queried, so it is 0 again.
 bool failed(const char* stdout_line, std::string_view message) {

@@ -179,12 +179,14 @@ struct Record {
     int test, criterion, grade;
     std::string message;
     long time;
+    std::string outcome;
     std::optional<int> points, max;
     bool operator==(const Record&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& o, const Record& r) {
-    o << r.test << "." << r.criterion << " grade " << r.grade << " \"" << r.message << "\" time " << r.time;
+    o << r.test << "." << r.criterion << " grade " << r.grade << " \"" << r.message << "\" time " << r.time << " "
+      << r.outcome;
     if (r.points) o << " points " << *r.points << "/" << *r.max;
     return o;
 }
@@ -193,7 +195,8 @@ std::vector<Record> records_of(const Json& doc) {
     std::vector<Record> out;
     for (const Json& j : doc["records"].items) {
         Record r{static_cast<int>(j["test"].integer()), static_cast<int>(j["criterion"].integer()),
-                 static_cast<int>(j["grade"].integer()), j["message"].text, j["time"].integer(), {}, {}};
+                 static_cast<int>(j["grade"].integer()), j["message"].text, j["time"].integer(), j["outcome"].text,
+                 {}, {}};
         if (j.has("points")) r.points = static_cast<int>(j["points"].integer()), r.max = static_cast<int>(j["max"].integer());
         out.push_back(r);
     }
@@ -202,13 +205,15 @@ std::vector<Record> records_of(const Json& doc) {
 
 std::vector<Record> records_of(const std::vector<std::vector<std::string>>& rows) {
     std::vector<Record> out;
-    const bool points = rows.at(0).size() == 7;
-    EXPECT_EQ(rows.at(0)[0] + rows[0][1] + rows[0][2] + rows[0][3] + rows[0][4], "testcriteriongrademessagetime");
+    const bool points = rows.at(0).size() == 8;
+    EXPECT_EQ(rows.at(0)[0] + rows[0][1] + rows[0][2] + rows[0][3] + rows[0][4] + rows[0][5],
+              "testcriteriongrademessagetimeoutcome");
     for (size_t i = 1; i < rows.size(); ++i) {
         const auto& f = rows[i];
         EXPECT_EQ(f.size(), rows[0].size());
-        Record r{std::stoi(f.at(0)), std::stoi(f.at(1)), std::stoi(f.at(2)), f.at(3), std::stol(f.at(4)), {}, {}};
-        if (points) r.points = std::stoi(f.at(5)), r.max = std::stoi(f.at(6));
+        Record r{std::stoi(f.at(0)), std::stoi(f.at(1)), std::stoi(f.at(2)), f.at(3), std::stol(f.at(4)), f.at(5),
+                 {}, {}};
+        if (points) r.points = std::stoi(f.at(6)), r.max = std::stoi(f.at(7));
         out.push_back(r);
     }
     return out;
@@ -223,8 +228,35 @@ struct Shown {
     std::vector<Record> records;
 };
 
+// What a terminal may be shown of a text: its control characters as their
+// Unicode pictures (the JSON form keeps them, escaped as JSON escapes them).
+std::string visible(const std::string& utf8) {
+    std::string out;
+    for (char c : utf8) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) gradeview::append_utf8(out, u == 0x7F ? 0x2421 : 0x2400 + u);
+        else out += c;
+    }
+    return out;
+}
+
+std::vector<Record> visible(std::vector<Record> records) {
+    for (Record& r : records) r.message = visible(r.message);
+    return records;
+}
+
+// No control byte but the line ends: nothing that can steer a terminal.
+bool only_line_ends(const std::string& s) {
+    for (size_t i = 0; i < s.size(); ++i) {
+        const unsigned char u = static_cast<unsigned char>(s[i]);
+        if (u == '\n' || (u == '\r' && i + 1 < s.size() && s[i + 1] == '\n')) continue;
+        if (u < 0x20 || u == 0x7F) return false;
+    }
+    return true;
+}
+
 // Runs --json and --csv with the same arguments: both succeed, both parse,
-// and they hold the same records.
+// and they hold the same records, the CSV's control characters shown.
 Shown show(const e2e::Sandbox& box, std::vector<std::string> args, const std::string& cwd = ".") {
     args.insert(args.begin(), "--json");
     const e2e::Result json = box.run(VIEW, args, cwd);
@@ -236,7 +268,8 @@ Shown show(const e2e::Sandbox& box, std::vector<std::string> args, const std::st
     Shown s;
     s.doc = JsonReader(json.out).document();
     s.records = records_of(s.doc);
-    EXPECT_EQ(records_of(read_csv(csv.out)), s.records);
+    EXPECT_EQ(records_of(read_csv(csv.out)), visible(s.records));
+    EXPECT_TRUE(only_line_ends(csv.out)) << csv.out;
     return s;
 }
 
@@ -249,10 +282,13 @@ std::string ones(int n, const std::string& sep) {
     return s;
 }
 
-// The records a test of rows and time gives, with 1 point per cell.
-void add_records(std::vector<Record>& out, int test, const std::vector<Row>& rows, long time, bool points) {
+// The records a test of rows and time gives, with 1 point per cell. A time
+// is an OK run; -1 a test never run.
+void add_records(std::vector<Record>& out, int test, const std::vector<Row>& rows, long time, bool points,
+                 const std::string& outcome = "") {
     for (size_t r = 0; r < rows.size(); ++r) {
-        Record rec{test, static_cast<int>(r + 1), rows[r].first, rows[r].second, time, {}, {}};
+        Record rec{test, static_cast<int>(r + 1), rows[r].first, rows[r].second, time,
+                   !outcome.empty() ? outcome : time == -1 ? "not run" : "OK", {}, {}};
         if (points) rec.points = rows[r].first == 1, rec.max = 1;
         out.push_back(rec);
     }
@@ -492,8 +528,31 @@ TEST(Gradeview, EveryByteOfAMessage) {
     ASSERT_EQ(s.records.size(), chunks.size());
     for (size_t i = 0; i < chunks.size(); ++i) EXPECT_EQ(s.records[i].message, gradeview::cp852_to_utf8(chunks[i]));
     const e2e::Result table = box.run(VIEW, {"bytes.grd"});
-    EXPECT_EQ(table.out.find('\x1B'), std::string::npos);
+    EXPECT_TRUE(only_line_ends(table.out));
     EXPECT_NE(table.out.find("\xE2\x90\x9B"), std::string::npos);  // the picture of ESC
+}
+
+// A chosen file or task name or an option reaches no terminal with its
+// control bytes: every message shows them as the table does.
+TEST(Gradeview, ControlBytesInMessagesAreShown) {
+    e2e::Sandbox box;
+    const std::string esc = "\x1B]0;owned\x07\x1B[2J\xC2\x9B";
+    box.put("tests/verseny.dat", "1\r\nt\r\n1\r\n1\r\n1\r\n1\r\n");
+    auto expect_shown = [&](const std::vector<std::string>& args) {
+        const e2e::Result r = box.run(VIEW, args);
+        EXPECT_NE(r.status, 0) << args[0];
+        EXPECT_TRUE(only_line_ends(r.err)) << r.err;
+        EXPECT_NE(r.err.find("\xE2\x90\x9B]0;owned\xE2\x90\x87\xE2\x90\x9B[2J\xEF\xBF\xBD"), std::string::npos)
+            << r.err;
+    };
+    expect_shown({"missing" + esc + ".grd"});     // no such file
+    expect_shown({"--" + esc});                    // unknown option
+    expect_shown({esc + ".grd", "tests"});         // no task of the name the file gives
+    expect_shown({"t.grd", "tests", "t" + esc});   // nor of the name given
+#ifndef _WIN32  // no such file name on Windows
+    box.put("bad" + esc + ".grd", "  1\r\n 1.1 x\r\n7\r\n");
+    expect_shown({"bad" + esc + ".grd"});  // not a grade file
+#endif
 }
 
 // ---- Layouts and points ------------------------------------------------------
@@ -513,7 +572,7 @@ TEST(Gradeview, TwentyTestsThreeCriteriaAndPoints) {
         const bool right = t % 3 == 0;
         contest.test(t, "", "7", right ? "7" : "8", e2e::time_file(t, t == 20 ? -4 : 0));
         add_records(expected, t, {{right, right ? "HELYES" : "HIBA: Hibás kimenet"}, {0, ""}, {0, ""}},
-                    t == 20 ? -4 : t, true);
+                    t == 20 ? -4 : t, true, t == 20 ? "MLE" : "OK");
         for (int r = 1; r <= 3; ++r) {
             Record& rec = expected[expected.size() - 4 + r];
             rec.max = 10 * r + t;
@@ -534,6 +593,8 @@ TEST(Gradeview, TwentyTestsThreeCriteriaAndPoints) {
     EXPECT_EQ(s.doc["criteria"].integer(), 3);
     EXPECT_EQ(s.doc["tests"].integer(), 20);
     EXPECT_EQ(s.doc["times"].items.at(19).integer(), -4);
+    EXPECT_EQ(s.doc["outcomes"].items.at(19).text, "MLE");
+    EXPECT_EQ(s.doc["outcomes"].items.at(18).text, "OK");
 
     // Without the contest description the layout comes from the file.
     std::vector<Record> no_points = expected;
@@ -541,10 +602,11 @@ TEST(Gradeview, TwentyTestsThreeCriteriaAndPoints) {
     EXPECT_EQ(show(contest, {"big.grd"}, "c").records, no_points);
 
     const e2e::Result table = contest.run(VIEW, {"big.grd", "../tests"}, "c");
-    EXPECT_NE(table.out.find("\ntotal        " + std::to_string(earned) + "/" + std::to_string(max) + "\n"),
+    EXPECT_NE(table.out.find("\ntotal                 " + std::to_string(earned) + "/" + std::to_string(max) + "\n"),
               std::string::npos)
         << table.out;
-    EXPECT_NE(table.out.find("\n   20    -4     0/120  0 HIBA: Hibás kimenet  0            0\n"), std::string::npos)
+    EXPECT_NE(table.out.find("\n   20    -4  MLE         0/120  0 HIBA: Hibás kimenet  0            0\n"),
+              std::string::npos)
         << table.out;
 }
 
@@ -559,16 +621,16 @@ TEST(Gradeview, Table) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
               "pair.grd: task pair, 2 tests, 2 criteria; points from " + DESC + "\n"
-              " test  time  points  criterion 1            criterion 2\n"
-              "    1  1234     5/8  0 HIBA: Hibás kimenet  1 HELYES\n"
-              "    2     5   10/10  1 HELYES               1 HELYES\n"
-              "total         15/18\n");
+              " test  time  outcome  points  criterion 1            criterion 2\n"
+              "    1  1234  OK          5/8  0 HIBA: Hibás kimenet  1 HELYES\n"
+              "    2     5  OK        10/10  1 HELYES               1 HELYES\n"
+              "total                  15/18\n");
     const e2e::Result plain = contest.run(VIEW, {"pair.grd"}, "c");
     EXPECT_EQ(plain.out,
               "pair.grd: 2 tests, 2 criteria\n"
-              "test  time  criterion 1            criterion 2\n"
-              "   1  1234  0 HIBA: Hibás kimenet  1 HELYES\n"
-              "   2     5  1 HELYES               1 HELYES\n");
+              "test  time  outcome  criterion 1            criterion 2\n"
+              "   1  1234  OK       0 HIBA: Hibás kimenet  1 HELYES\n"
+              "   2     5  OK       1 HELYES               1 HELYES\n");
 }
 
 // Files without tests or without criteria, and a task the description lacks.
@@ -614,8 +676,10 @@ TEST(Gradeview, NoTestsOrNoCriteria) {
     }
 }
 
-// Grades wider than their field run into the field before; a line that can
-// be cut into fields in two ways is refused rather than guessed.
+// Grades wider than their field run into the field before. A line that can
+// be cut into fields in more than one way is shown in one of them, and a note
+// on standard error says which; without the contest description every number
+// of grades the line can be read as is tried against the rest of the file.
 TEST(Gradeview, WideGrades) {
     e2e::Sandbox box;
     box.put("w.grd", e2e::crlf("  1-100\n 1.1 a\n 2.1 b\n7 8 \n"));
@@ -624,10 +688,36 @@ TEST(Gradeview, WideGrades) {
     EXPECT_EQ(s.records[0].grade, 1);
     EXPECT_EQ(s.records[1].grade, -100);
 
-    box.put("a.grd", e2e::crlf("1234567\n 1.1 a\n 2.1 b\n7 8 \n"));  // 1234 567 or 123 4567
-    const e2e::Result r = box.run(VIEW, {"a.grd"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("a.grd: line 1: "), std::string::npos) << r.err;
+    // -32768-32768 reads as 2 grades, as 3 (two ways) and as 4.
+    const struct {
+        int tests;
+        std::vector<int> grades;
+        std::string note;
+    } cases[] = {
+        {2, {-32768, -32768}, ""},
+        {3, {-32, 768, -32768}, "gradeview: f.grd: line 1: grades wider than 3 characters run together, so the 3 "
+                                "grades can be read in more than one way; shown as -32 768 -32768\n"},
+        {4, {-32, 768, -32, 768}, ""},
+    };
+    for (const auto& c : cases) {
+        std::string grd = "-32768-32768\r\n", times;
+        for (int t = 1; t <= c.tests; ++t) {
+            grd += std::string(" ") + char('0' + t) + ".1 m\r\n";
+            times += "5 ";
+        }
+        box.put("f.grd", grd + times + "\r\n");
+        box.put("tests/verseny.dat", "1\r\nf\r\n1\r\n" + std::to_string(c.tests) + "\r\n1\r\n" + ones(c.tests, " ") + "\r\n");
+        for (const bool with_desc : {false, true}) {
+            std::vector<std::string> args = {"--json", "f.grd"};
+            if (with_desc) args.push_back("tests");
+            const e2e::Result r = box.run(VIEW, args);
+            EXPECT_EQ(r.status, 0) << c.tests << ": " << r.err;
+            EXPECT_EQ(r.err, c.note) << c.tests;
+            std::vector<int> grades;
+            for (const Record& rec : records_of(JsonReader(r.out).document())) grades.push_back(rec.grade);
+            EXPECT_EQ(grades, c.grades) << c.tests << ", " << with_desc;
+        }
+    }
 }
 
 // ---- Files that are not what they should be ---------------------------------
@@ -723,8 +813,8 @@ TEST(Gradeview, ContestDescription) {
         std::string out_or_err;  // part of the table, or the error
     } cases[] = {
         {"last block of the name counts", "2\r\nt\r\n1\r\n1\r\n2\r\n1\r\n1\r\nt\r\n1\r\n1\r\n2\r\n3\r\n4 and more\r\n",
-         0, "\ntotal           7/7\n"},
-        {"points over two lines", "1\r\nt\r\n1\r\n1\r\n2\r\n\r\n3\r\n\r\n4\r\n", 0, "\ntotal           7/7\n"},
+         0, "\ntotal                    7/7\n"},
+        {"points over two lines", "1\r\nt\r\n1\r\n1\r\n2\r\n\r\n3\r\n\r\n4\r\n", 0, "\ntotal                    7/7\n"},
         {"decimal comma", "1\r\nt\r\n1,5\r\n1\r\n2\r\n3\r\n4\r\n", 1,
          "gradeview: " + DESC + ": line 3: the real number of task block 1: not a valid number"},
         {"too few blocks", "2\r\nt\r\n1\r\n1\r\n2\r\n3\r\n4\r\n", 1,
@@ -773,7 +863,7 @@ TEST(Gradeview, CommandLine) {
         {{"--xml", "x.grd"}, 2, "", "gradeview: unknown option --xml"},
         {{"x.grd", "a", "b", "c"}, 2, "", "gradeview: expected 1 to 3 arguments"},
         {{"x.grd", "missing-dir"}, 1, "", "gradeview: missing-dir: cannot be opened"},
-        {{"--csv", "--", "x.grd"}, 0, "test,criterion,grade,message,time\r\n", ""},
+        {{"--csv", "--", "x.grd"}, 0, "test,criterion,grade,message,time,outcome\r\n", ""},
     };
     for (const auto& c : cases) {
         const e2e::Result r = box.run(VIEW, c.args);
