@@ -5,30 +5,28 @@
 
 #include "platform.h"
 
+uint16_t io_status = 0;
+
 namespace {
-uint16_t status = 0;
 uint64_t status_where = 0;
 }  // namespace
 
-bool io_pending() { return status != 0; }
-
 void io_fail(uint16_t code, uint64_t where) {
-    if (status != 0) return;
-    status = code;
+    if (io_status != 0) return;
+    io_status = code;
     status_where = where;
 }
 
-uint64_t io_where() { return status != 0 ? status_where : 0; }
+uint64_t io_where() { return io_status != 0 ? status_where : 0; }
 
 uint16_t io_result() {
-    uint16_t s = status;
-    status = 0;
+    const uint16_t s = io_status;
+    io_status = 0;
     return s;
 }
 
-void fatal_check() {
-    if (status == 0) return;
-    uint64_t where = status_where;
+void fatal_report() {
+    const uint64_t where = status_where;
     fail_run(io_result(), where);
 }
 

@@ -2,18 +2,6 @@
 
 #include "iostatus.h"
 
-int32_t JudgeIn::read_int() {
-    const int32_t v = ::read_int(f_);
-    fatal_check();
-    return v;
-}
-
-uint32_t JudgeIn::read_unsigned() {
-    const uint32_t v = ::read_unsigned(f_);
-    fatal_check();
-    return v;
-}
-
 void JudgeIn::skip_line() {
     ::skip_line(f_);
     fatal_check();

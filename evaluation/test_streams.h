@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 
+#include "iostatus.h"
 #include "platform.h"
 #include "textin.h"
 
@@ -33,8 +34,17 @@ protected:
 
 class JudgeIn : public TestStream {
 public:
-    int32_t read_int();
-    uint32_t read_unsigned();
+    // Inline: the tables of the test input are read number by number.
+    int32_t read_int() {
+        const int32_t v = ::read_int(f_);
+        fatal_check();
+        return v;
+    }
+    uint32_t read_unsigned() {
+        const uint32_t v = ::read_unsigned(f_);
+        fatal_check();
+        return v;
+    }
     void skip_line();
     // read_int, then a line skip, checked once as one step.
     int32_t read_int_line();
