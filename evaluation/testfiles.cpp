@@ -4,6 +4,7 @@
 #include "iostatus.h"
 #include "platform.h"
 #include "results.h"
+#include "table_limits.h"
 #include "testlib.h"
 
 TextIn TINF, TOUTF, COUTF;
@@ -12,8 +13,6 @@ std::string TCS;
 std::string TIMEFNAME, COUTFNAME, TINFNAME, TOUTFNAME;
 
 namespace {
-
-const char TEX[] = "123456789abcdefghijk";
 
 // Records why a file of the test did not open; the status is queried, so it is 0 again.
 bool failed(const char* stdout_line, const std::string& message) {

@@ -1,0 +1,54 @@
+#include "bwrap_command.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "starter.h"
+
+namespace {
+
+// The system directories the program sees, read-only; a link (merged /usr) stays a link.
+const char* const SYSTEM_DIRS[] = {"/usr", "/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"};
+// What a program needs of /etc: the dynamic linker's cache, the alternatives' links, the time zone.
+const char* const ETC_FILES[] = {"/etc/ld.so.cache", "/etc/ld.so.conf", "/etc/ld.so.conf.d", "/etc/alternatives",
+                                 "/etc/localtime"};
+
+}  // namespace
+
+std::vector<std::string> bwrap_command(const std::string& bwrap, const std::string& kitrun, const std::string& work,
+                                       const char* mode, const Limits& limits, const std::string& program) {
+    std::vector<std::string> a = {bwrap,
+                                  "--unshare-user", "--disable-userns",
+                                  "--unshare-pid", "--unshare-ipc", "--unshare-uts", "--unshare-net",
+                                  "--unshare-cgroup-try",
+                                  "--die-with-parent", "--new-session", "--as-pid-1",
+                                  "--cap-drop", "ALL",
+                                  "--hostname", "kitrun"};
+    for (const char* dir : SYSTEM_DIRS) {
+        struct stat st;
+        if (lstat(dir, &st) != 0) continue;
+        if (S_ISLNK(st.st_mode)) {
+            char target[4096];
+            const ssize_t n = readlink(dir, target, sizeof target - 1);
+            if (n <= 0) continue;
+            a.insert(a.end(), {"--symlink", std::string(target, static_cast<size_t>(n)), dir});
+        } else if (S_ISDIR(st.st_mode)) {
+            a.insert(a.end(), {"--ro-bind", dir, dir});
+        }
+    }
+    for (const char* f : ETC_FILES) a.insert(a.end(), {"--ro-bind-try", f, f});
+    a.insert(a.end(), {"--proc", "/proc", "--dev", "/dev",
+                       "--bind", work, BOX,
+                       "--ro-bind", kitrun, STARTER,
+                       // Nothing but the working directory is writable: not the root, not /dev.
+                       "--remount-ro", "/", "--remount-ro", "/dev",
+                       "--chdir", BOX,
+                       "--clearenv",
+                       "--setenv", "PATH", "/usr/local/bin:/usr/bin:/bin",
+                       "--setenv", "HOME", BOX,
+                       "--setenv", "TMPDIR", BOX,
+                       "--setenv", "LANG", "C.UTF-8",
+                       "--", STARTER});
+    for (const std::string& s : starter::arguments(mode, REPORT_FD, limits, program)) a.push_back(s);
+    return a;
+}

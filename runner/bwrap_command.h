@@ -1,0 +1,16 @@
+// The bwrap command line of one run: the namespaces, the read-only system,
+// the working directory at /box, and the starter at /.kitrun.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "run_limits.h"
+
+inline constexpr const char* BOX = "/box";          // the working directory inside
+inline constexpr const char* STARTER = "/.kitrun";  // kitrun inside, as the starter
+inline constexpr int REPORT_FD = 3;                  // the report pipe, in the sandbox too
+
+// mode: starter::START or starter::PROBE; program: its path inside.
+std::vector<std::string> bwrap_command(const std::string& bwrap, const std::string& kitrun, const std::string& work,
+                                       const char* mode, const Limits& limits, const std::string& program);

@@ -1,0 +1,128 @@
+#include "direct.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "files.h"
+#include "rlimits.h"
+#include "sysfile.h"
+#include "watch.h"
+
+namespace {
+
+// The program's process group; its CPU time from /proc while it runs.
+class GroupMeter : public Meter {
+public:
+    explicit GroupMeter(pid_t pid) : pid_(pid) {}
+    uint64_t cpu_ns() override {
+        // /proc/<pid>/stat: utime, stime, cutime, cstime are fields 14 to 17, in clock ticks.
+        const auto text = sysfile::read("/proc/" + std::to_string(pid_) + "/stat");
+        if (!text) return 0;
+        std::istringstream in(text->substr(text->rfind(')') + 2));
+        std::string field;
+        unsigned long long ticks = 0, v;
+        for (int i = 3; i <= 13 && in >> field; ++i) {
+        }
+        for (int i = 0; i < 4 && in >> v; ++i) ticks += v;
+        return ticks * 1000000000ULL / static_cast<unsigned long long>(sysconf(_SC_CLK_TCK));
+    }
+    void kill_all() override {
+        ::kill(-pid_, SIGKILL);
+        for (int i = 0; i < 1000 && ::kill(-pid_, 0) == 0; ++i) {
+            while (waitpid(-1, nullptr, WNOHANG) > 0) {
+            }
+            struct timespec ts = {0, 1000000};
+            nanosleep(&ts, nullptr);
+        }
+    }
+
+private:
+    pid_t pid_;
+};
+
+class DirectRunner : public Runner {
+public:
+    explicit DirectRunner(const Limits& limits) : limits_(limits) {}
+    bool sandboxed() const override { return false; }
+
+    Run run(const RunFiles& f) override {
+        Run run;
+        Evidence& e = run.evidence;
+        std::string tmp = std::filesystem::temp_directory_path().string() + "/kitrun.XXXXXX";
+        if (!mkdtemp(tmp.data())) {
+            e.sandbox_problem = "cannot make a temporary directory: " + sysfile::error_text();
+            return run;
+        }
+        const std::string work = tmp + "/work";
+        try {
+            if (mkdir(work.c_str(), 0700) != 0) throw files::Error{work + ": " + sysfile::error_text()};
+            Fd input = workspace::stock(work, f);
+            Fd out_file(open((tmp + "/stdout").c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+            if (!out_file) throw files::Error{tmp + "/stdout: " + sysfile::error_text()};
+            go(work, "./" + f.task + ".exe", input.get(), out_file.get(), e);
+            workspace::take_output(work, f.task, out_file.get(), limits_, run);
+        } catch (const files::Error& err) {
+            e.sandbox_problem = err.what;
+        }
+        std::error_code ec;
+        std::filesystem::remove_all(tmp, ec);
+        return run;
+    }
+
+private:
+    void go(const std::string& work, const std::string& program, int input, int stdout_file, Evidence& e) {
+        int out[2], err[2];
+        if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+            throw files::Error{"cannot make pipes: " + sysfile::error_text()};
+        int exec_pipe[2];
+        if (pipe2(exec_pipe, O_CLOEXEC) != 0) throw files::Error{"cannot make pipes: " + sysfile::error_text()};
+        const pid_t child = fork();
+        if (child == 0) {
+            setpgid(0, 0);
+            if (dup2(input, 0) >= 0 && dup2(out[1], 1) >= 0 && dup2(err[1], 2) >= 0 && chdir(work.c_str()) == 0 &&
+                apply_rlimits(limits_, false)) {
+                char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
+                execv(program.c_str(), argv);
+            }
+            const int32_t errno_value = errno;
+            (void)!write(exec_pipe[1], &errno_value, sizeof errno_value);
+            _exit(127);
+        }
+        for (int fd : {out[1], err[1], exec_pipe[1]}) close(fd);
+        Fd out_r(out[0]), err_r(err[0]), exec_r(exec_pipe[0]);
+        if (child < 0) throw files::Error{"cannot start a process: " + sysfile::error_text()};
+        setpgid(child, child);
+
+        GroupMeter meter(child);
+        Watched w;
+        w.main = child;
+        w.out = out_r.get();
+        w.err = err_r.get();
+        w.stdout_file = stdout_file;
+        const Watch result = watch(w, meter, limits_, e);
+        int32_t errno_value;
+        if (read(exec_r.get(), &errno_value, sizeof errno_value) == static_cast<ssize_t>(sizeof errno_value))
+            e.exec_errno = errno_value;
+        else
+            e.wait_status = result.main_status;
+        e.cpu_ns = result.cpu_ns;
+        e.peak_bytes = result.peak_bytes;
+    }
+
+    Limits limits_;
+};
+
+}  // namespace
+
+std::unique_ptr<Runner> make_direct_runner(const Limits& limits) { return std::make_unique<DirectRunner>(limits); }

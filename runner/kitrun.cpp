@@ -1,0 +1,183 @@
+// kitrun: runs a contestant's program on the tests of one task, each run in
+// a sandbox, and leaves in the contestant's directory the outputs, time
+// files and run records that a checker then reads.
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "contest_file.h"
+#include "direct.h"
+#include "files.h"
+#include "record.h"
+#include "sandbox.h"
+#include "starter.h"
+#include "table_limits.h"
+
+namespace {
+
+// Exit statuses.
+constexpr int RAN = 0;             // every requested test was run, whatever its outcome
+constexpr int NO_SANDBOX = 1;      // this machine cannot sandbox; nothing was run
+constexpr int USAGE = 2;           // a usage error
+constexpr int BAD_CONTEST = 3;     // the contest's files: verseny.dat, a test input, the contestant's directory
+constexpr int NO_PROGRAM = 4;      // <task>.exe is missing; nothing was run or written
+
+struct Stop {
+    int status;
+    std::string message;
+};
+
+struct Options {
+    Limits limits;
+    std::optional<int64_t> wall_ms;
+    bool no_sandbox = false;
+    std::string test_dir, contestant_dir, task;
+    std::vector<int> tests;
+};
+
+// A task name becomes file names in both directories: one plain name, no path.
+void check_task_name(const std::string& task) {
+    if (task.empty() || task == "." || task == ".." || task.find('/') != std::string::npos)
+        throw Stop{USAGE, "the task name \"" + task + "\" is not a plain file name"};
+}
+
+// The tests to run, in increasing order, each once: those named, or all.
+std::vector<int> tests_to_run(const Options& o, int tests) {
+    if (o.tests.empty()) {
+        std::vector<int> all;
+        for (int t = 1; t <= tests; ++t) all.push_back(t);
+        return all;
+    }
+    std::vector<int> chosen;
+    for (int t : o.tests) {
+        if (t < 1 || t > tests)
+            throw Stop{USAGE, "task " + o.task + " has " + std::to_string(tests) + " tests: there is no test " +
+                                  std::to_string(t)};
+        chosen.push_back(t);
+    }
+    std::sort(chosen.begin(), chosen.end());
+    chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
+    return chosen;
+}
+
+int task_tests(const Options& o) {
+    const std::string path = o.test_dir + "/verseny.dat";
+    const Contest contest = read_contest(path, o.task);
+    if (contest.fault) throw Stop{BAD_CONTEST, contest.fault->describe(path)};
+    const ContestTask* task = contest.find(o.task);
+    if (!task) throw Stop{BAD_CONTEST, path + ": there is no task named \"" + o.task + "\""};
+    if (task->tests > MAXTEST)
+        throw Stop{BAD_CONTEST, path + ": line " + std::to_string(task->line) + ": task " + o.task + " has " +
+                                    std::to_string(task->tests) + " tests, beyond the kit's " +
+                                    std::to_string(MAXTEST)};
+    return task->tests > 0 ? task->tests : 0;
+}
+
+// Removes what earlier runs left of the task: for the tests to run (all
+// twenty suffixes when every test runs), and the grade file.
+void remove_stale(const Options& o, const std::vector<int>& tests) {
+    const std::string base = o.contestant_dir + "/" + o.task;
+    std::vector<int> clear = tests;
+    if (o.tests.empty())
+        for (int t = 1; t <= MAXTEST; ++t) clear.push_back(t);
+    for (int t : clear)
+        for (const char* kind : {".ki", ".st", ".run"}) files::remove(base + kind + TEX[t - 1]);
+    files::remove(base + ".grd");
+}
+
+int run_all(const Options& o) {
+    check_task_name(o.task);
+    const std::vector<int> tests = tests_to_run(o, task_tests(o));
+    std::vector<Fd> inputs;
+    for (int t : tests) {
+        try {
+            inputs.emplace_back(files::open_regular(o.test_dir + "/" + o.task + ".be" + TEX[t - 1]));
+        } catch (const files::Error& e) {
+            throw Stop{BAD_CONTEST, "the test input " + e.what};
+        }
+    }
+    Fd program;
+    try {
+        program = Fd(files::open_regular(o.contestant_dir + "/" + o.task + ".exe"));
+    } catch (const files::Error& e) {
+        throw Stop{NO_PROGRAM, "the contestant's program " + e.what};
+    }
+    std::unique_ptr<Runner> runner;
+    try {
+        runner = o.no_sandbox ? make_direct_runner(o.limits) : make_sandbox_runner(o.limits);
+    } catch (const Unavailable& u) {
+        throw Stop{NO_SANDBOX, u.what};
+    }
+    try {
+        remove_stale(o, tests);
+        for (size_t i = 0; i < tests.size(); ++i) {
+            const int t = tests[i];
+            if (!runner->sandboxed())
+                std::fprintf(stderr, "kitrun: warning: test %d of %s runs WITHOUT the sandbox (--no-sandbox): the "
+                                     "program can read and change whatever its user can\n", t, o.task.c_str());
+            const Run run = runner->run({o.task, inputs[i].get(), program.get()});
+            const Verdict v = judge(run.evidence, o.limits);
+            leave_results(o.contestant_dir, o.task, t, run, v, o.limits, runner->sandboxed());
+            std::printf("%s test %d: %s %lld ms (%s)\n", o.task.c_str(), t,
+                        std::string(outcome::find(v.code)->name).c_str(),
+                        static_cast<long long>(cpu_ms(run.evidence)), v.reason.c_str());
+            std::fflush(stdout);
+        }
+    } catch (const files::Error& e) {
+        throw Stop{BAD_CONTEST, "in the contestant's directory: " + e.what};
+    }
+    return RAN;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    starter::main_if_asked(argc, argv);
+    signal(SIGPIPE, SIG_IGN);
+
+    Options o;
+    CLI::App app{"Runs a contestant's program <task>.exe on the tests of one task, each run in a sandbox, and\n"
+                 "leaves in the contestant's directory the outputs <task>.ki<t>, the time files <task>.st<t>\n"
+                 "and the run records <task>.run<t> that a checker then reads.",
+                 "kitrun"};
+    app.add_option("--cpu-ms", o.limits.cpu_ms, "CPU time limit per test, milliseconds")
+        ->capture_default_str()->check(CLI::Range(int64_t{1}, int64_t{86400000}));
+    app.add_option("--wall-ms", o.wall_ms, "wall time limit per test, milliseconds (default 3 x CPU + 1000)")
+        ->check(CLI::Range(int64_t{1}, int64_t{86400000}));
+    app.add_option("--memory-mib", o.limits.memory_mib, "memory limit, MiB")
+        ->capture_default_str()->check(CLI::Range(int64_t{4}, int64_t{1} << 20));
+    app.add_option("--output-kib", o.limits.output_kib, "output limit (standard output, the output file), KiB")
+        ->capture_default_str()->check(CLI::Range(int64_t{0}, int64_t{1} << 30));
+    app.add_option("--disk-kib", o.limits.disk_kib, "what the program may write into its working directory, KiB")
+        ->capture_default_str()->check(CLI::Range(int64_t{0}, int64_t{1} << 30));
+    app.add_option("--processes", o.limits.processes, "processes and threads at once")
+        ->capture_default_str()->check(CLI::Range(int64_t{1}, int64_t{4096}));
+    app.add_option("--slot", o.limits.slot, "parallel slot: its own uid and control groups")
+        ->capture_default_str()->check(CLI::Range(0, MAX_SLOT));
+    app.add_flag("--no-sandbox", o.no_sandbox, "run without the sandbox: trusted programs only");
+    app.add_option("test_dir", o.test_dir, "the test directory (verseny.dat, the test inputs)")->required();
+    app.add_option("contestant_dir", o.contestant_dir, "the contestant's directory (<task>.exe)")->required();
+    app.add_option("task", o.task, "the task name")->required();
+    app.add_option("tests", o.tests, "the tests to run (default: all)");
+    app.footer("Exit status: 0 every requested test was run; 1 this machine cannot sandbox; 2 usage error;\n"
+               "3 bad contest data or an unwritable contestant's directory; 4 <task>.exe is missing.");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int status = app.exit(e);
+        return status == 0 ? 0 : USAGE;
+    }
+    o.limits.wall_ms = o.wall_ms ? *o.wall_ms : 3 * o.limits.cpu_ms + 1000;
+    try {
+        return run_all(o);
+    } catch (const Stop& s) {
+        std::fprintf(stderr, "kitrun: %s\n", s.message.c_str());
+        return s.status;
+    }
+}

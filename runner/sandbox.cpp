@@ -1,0 +1,276 @@
+#include "sandbox.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sched.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bwrap_command.h"
+#include "files.h"
+#include "starter.h"
+#include "sysfile.h"
+#include "watch.h"
+
+namespace {
+
+const std::string RUN_DIR = "/run/kitrun";  // the slots' locks and private directories
+constexpr uint64_t PAGE = 4096;
+constexpr const char* WORK_INODES = "16384";  // files the working directory may hold
+
+uint64_t pages(uint64_t bytes) { return (bytes + PAGE - 1) / PAGE * PAGE; }
+
+std::string find_bwrap() {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        const size_t end = dirs.find(':', start);
+        const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string candidate = (dir.empty() ? "." : dir) + "/bwrap";
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    throw Unavailable{"bwrap is not installed: install the package bubblewrap (apt-get install bubblewrap)"};
+}
+
+void make_dir(const std::string& dir, mode_t mode) {
+    if (mkdir(dir.c_str(), mode) != 0 && errno != EEXIST)
+        throw Unavailable{"cannot make " + dir + ": " + sysfile::error_text()};
+    chmod(dir.c_str(), mode);
+}
+
+class CgroupMeter : public Meter {
+public:
+    explicit CgroupMeter(const cgroup::Group& g) : g_(g) {}
+    uint64_t cpu_ns() override { return g_.cpu_ns(); }
+    void kill_all() override { g_.kill_all(); }
+
+private:
+    const cgroup::Group& g_;
+};
+
+// The child's steps before bwrap, each named for the message when it fails.
+struct SetupFailure {
+    int32_t step;
+    int32_t error;
+};
+const char* const SETUP_STEPS[] = {"join the control group", "set up the standard files", "drop to the slot's uid",
+                                   "start bwrap"};
+
+class SandboxRunner : public Runner {
+public:
+    SandboxRunner(const Limits& limits, cgroup::Version version, std::string bwrap)
+        : limits_(limits), version_(version), bwrap_(std::move(bwrap)),
+          slot_dir_(RUN_DIR + "/slot" + std::to_string(limits.slot)), work_(slot_dir_ + "/work"),
+          uid_(SLOT_UID_BASE + static_cast<unsigned>(limits.slot)) {
+        claim_slot();
+        // The runner's own mount namespace: the slot's mounts are seen by it
+        // and its sandboxes only, and vanish with it.
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            throw Unavailable{"cannot make a private mount namespace: " + sysfile::error_text()};
+        make_dir(slot_dir_, 0711);
+        if (mount("kitrun", slot_dir_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "mode=0711") != 0)
+            throw Unavailable{"cannot mount a tmpfs on " + slot_dir_ + ": " + sysfile::error_text()};
+        make_dir(work_, 0700);
+        // kitrun itself, as the starter: a copy that the slot's uid can reach.
+        kitrun_ = slot_dir_ + "/kitrun";
+        try {
+            Fd self(files::open_regular("/proc/self/exe"));
+            files::copy_to(self.get(), kitrun_, 0755, UINT64_MAX);
+        } catch (const files::Error& e) {
+            throw Unavailable{"cannot copy kitrun into " + slot_dir_ + ": " + e.what};
+        }
+        probe();
+    }
+
+    bool sandboxed() const override { return true; }
+
+    Run run(const RunFiles& f) override {
+        Run run;
+        struct stat in, prog;
+        fstat(f.input, &in);
+        fstat(f.program, &prog);
+        const uint64_t size = limits_.disk_bytes() + pages(static_cast<uint64_t>(in.st_size)) +
+                              pages(static_cast<uint64_t>(prog.st_size)) + PAGE;
+        try {
+            mount_work(size);
+            Fd input = workspace::stock(work_, f);
+            run_in_sandbox(starter::START, std::string(BOX) + "/" + f.task + ".exe", input.get(), run);
+            struct statvfs vfs;
+            if (statvfs(work_.c_str(), &vfs) == 0 && (vfs.f_bavail == 0 || vfs.f_favail == 0))
+                run.evidence.dir_full = true;
+            workspace::take_output(work_, f.task, stdout_.get(), limits_, run);
+        } catch (const files::Error& e) {
+            run.evidence.sandbox_problem = e.what;
+        } catch (const cgroup::Failure& e) {
+            run.evidence.sandbox_problem = e.what;
+        }
+        umount2(work_.c_str(), MNT_DETACH);
+        return run;
+    }
+
+private:
+    void claim_slot() {
+        struct passwd* pw = getpwuid(uid_);
+        if (pw)
+            throw Unavailable{"uid " + std::to_string(uid_) + " of slot " + std::to_string(limits_.slot) +
+                              " belongs to the account " + pw->pw_name + ": kitrun needs the uids " +
+                              std::to_string(SLOT_UID_BASE) + " to " + std::to_string(SLOT_UID_BASE + MAX_SLOT) +
+                              " unused"};
+        make_dir(RUN_DIR, 0711);
+        const std::string lock = slot_dir_ + ".lock";
+        lock_ = Fd(open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!lock_) throw Unavailable{"cannot open " + lock + ": " + sysfile::error_text()};
+        if (flock(lock_.get(), LOCK_EX | LOCK_NB) != 0)
+            throw Unavailable{"slot " + std::to_string(limits_.slot) +
+                              " is in use by another kitrun: give each parallel run its own --slot"};
+    }
+
+    void mount_work(uint64_t size) {
+        const std::string options = "size=" + std::to_string(size) + ",nr_inodes=" + WORK_INODES +
+                                    ",mode=0700,uid=" + std::to_string(uid_) + ",gid=" + std::to_string(uid_);
+        if (mount("kitrun-work", work_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0)
+            throw files::Error{"cannot mount the working directory " + work_ + ": " + sysfile::error_text()};
+    }
+
+    // One run of bwrap with the starter in the given mode; fills run.evidence.
+    void run_in_sandbox(const char* mode, const std::string& program, int input, Run& run) {
+        Evidence& e = run.evidence;
+        stdout_ = Fd(open((slot_dir_ + "/stdout").c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!stdout_) throw files::Error{slot_dir_ + "/stdout: cannot be written: " + sysfile::error_text()};
+        cgroup::Group group(version_, limits_);
+
+        // Everything the child needs, made before the fork: it only makes system calls.
+        const std::vector<std::string> args = bwrap_command(bwrap_, kitrun_, work_, mode, limits_, program);
+        std::vector<char*> argv;
+        for (const std::string& s : args) argv.push_back(const_cast<char*>(s.c_str()));
+        argv.push_back(nullptr);
+        char* envp[] = {const_cast<char*>("PATH=/usr/bin:/bin"), nullptr};
+        int out[2], err[2], report[2], setup[2];
+        if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0 || pipe2(report, O_CLOEXEC) != 0 ||
+            pipe2(setup, O_CLOEXEC) != 0)
+            throw files::Error{"cannot make pipes: " + sysfile::error_text()};
+        const std::vector<std::string>& procs = group.procs_files();
+        const pid_t child = fork();
+        if (child == 0) child_steps(procs, uid_, input, out[1], err[1], report[1], setup[1], argv.data(), envp);
+        for (int fd : {out[1], err[1], report[1], setup[1]}) close(fd);
+        Fd out_r(out[0]), err_r(err[0]), report_r(report[0]), setup_r(setup[0]);
+        if (child < 0) throw files::Error{"cannot start a process: " + sysfile::error_text()};
+
+        CgroupMeter meter(group);
+        Watched w;
+        w.main = child;
+        w.out = out_r.get();
+        w.err = err_r.get();
+        w.report = report_r.get();
+        w.stdout_file = stdout_.get();
+        const Watch result = watch(w, meter, limits_, e);
+
+        e.cpu_ns = group.cpu_ns();
+        e.peak_bytes = group.peak_bytes();
+        e.oom_kills = group.oom_kills();
+        SetupFailure sf;
+        if (read(setup_r.get(), &sf, sizeof sf) == static_cast<ssize_t>(sizeof sf)) {
+            e.sandbox_problem = std::string("cannot ") + SETUP_STEPS[sf.step] + ": " + std::strerror(sf.error);
+        } else if (result.report && result.report->kind == starter::EXEC_FAILED) {
+            e.exec_errno = result.report->value;
+        } else if (result.report) {
+            e.wait_status = result.report->value;
+        } else if (e.stopped_for == outcome::OK && e.oom_kills == 0) {
+            const int s = result.main_status;
+            e.sandbox_problem = "the sandbox ended (bwrap: " +
+                                (WIFEXITED(s) ? "exit status " + std::to_string(WEXITSTATUS(s))
+                                              : "signal " + std::to_string(WTERMSIG(s))) +
+                                ") without the program's end; standard error: " + e.stderr_tail;
+        }
+    }
+
+    // The child: joins the group, takes its standard files, becomes the
+    // slot's uid and starts bwrap. Only system calls: it is a fork.
+    [[noreturn]] static void child_steps(const std::vector<std::string>& procs, unsigned id, int input, int out,
+                                         int err, int report, int setup, char* const* argv, char* const* envp) {
+        auto fail = [&setup](int32_t step) {
+            const SetupFailure sf = {step, errno};
+            (void)!write(setup, &sf, sizeof sf);
+            _exit(127);
+        };
+        for (const std::string& p : procs) {
+            const int fd = open(p.c_str(), O_WRONLY | O_CLOEXEC);
+            if (fd < 0 || write(fd, "0", 1) != 1) fail(0);
+            close(fd);
+        }
+        // Standard input, output, error, the report pipe at 3 and the setup
+        // pipe at 4; nothing else. Moved up first, so no dup2 overwrites another.
+        int fds[] = {input, out, err, report, setup};
+        for (int& fd : fds)
+            if ((fd = fcntl(fd, F_DUPFD_CLOEXEC, 10)) < 0) fail(1);
+        setup = fds[4];
+        for (int target = 0; target < 5; ++target)
+            if (dup2(fds[target], target) < 0) fail(1);
+        setup = 4;
+        if (fcntl(4, F_SETFD, FD_CLOEXEC) != 0 || close_range(5, ~0U, 0) != 0) fail(1);
+        if (setgroups(0, nullptr) != 0 || setresgid(id, id, id) != 0 || setresuid(id, id, id) != 0) fail(2);
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        execve(argv[0], argv, envp);
+        fail(3);
+        _exit(127);
+    }
+
+    void probe() {
+        Run run;
+        Fd null(open("/dev/null", O_RDONLY | O_CLOEXEC));
+        try {
+            mount_work(PAGE);
+            run_in_sandbox(starter::PROBE, "", null.get(), run);
+        } catch (const files::Error& e) {
+            run.evidence.sandbox_problem = e.what;
+        } catch (const cgroup::Failure& e) {
+            run.evidence.sandbox_problem = e.what;
+        }
+        umount2(work_.c_str(), MNT_DETACH);
+        const Evidence& e = run.evidence;
+        if (e.sandbox_problem.empty() && e.wait_status == 0) return;
+        std::string why = e.sandbox_problem.empty() ? "the sandbox did not start" : e.sandbox_problem;
+        throw Unavailable{"the sandbox cannot be made on this machine: " + why +
+                          "\nbwrap runs as an unprivileged uid and needs user namespaces: check that "
+                          "user.max_user_namespaces is above 0 (and, where the kernel has them, "
+                          "kernel.unprivileged_userns_clone=1 and no AppArmor restriction of unprivileged "
+                          "user namespaces)"};
+    }
+
+    Limits limits_;
+    cgroup::Version version_;
+    std::string bwrap_;
+    std::string slot_dir_;
+    std::string work_;
+    std::string kitrun_;
+    unsigned uid_;
+    Fd lock_;
+    Fd stdout_;
+};
+
+}  // namespace
+
+std::unique_ptr<Runner> make_sandbox_runner(const Limits& limits) {
+    if (geteuid() != 0)
+        throw Unavailable{"kitrun must run as root: it runs each program as an unprivileged uid of its own and "
+                          "makes control groups (or, for trusted programs only, use --no-sandbox)"};
+    const std::string bwrap = find_bwrap();
+    const cgroup::Support support = cgroup::detect();
+    if (!support.version) throw Unavailable{support.problem};
+    return std::make_unique<SandboxRunner>(limits, *support.version, bwrap);
+}

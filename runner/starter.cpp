@@ -1,0 +1,93 @@
+#include "starter.h"
+
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "rlimits.h"
+
+namespace starter {
+
+namespace {
+
+void report(int fd, int32_t kind, int32_t value) {
+    const Report r = {kind, value};
+    (void)!write(fd, &r, sizeof r);
+}
+
+long long number(const char* s) { return std::strtoll(s, nullptr, 10); }
+
+[[noreturn]] void start(int report_fd, const Limits& limits, const char* program) {
+    prctl(PR_SET_DUMPABLE, 0);  // no process of the program's uid may trace or read this one
+    fcntl(report_fd, F_SETFD, FD_CLOEXEC);
+    int exec_pipe[2];
+    if (pipe2(exec_pipe, O_CLOEXEC) != 0) _exit(120);
+    const pid_t child = fork();
+    if (child < 0) _exit(121);
+    if (child == 0) {
+        close(exec_pipe[0]);
+        if (apply_rlimits(limits, true)) {
+            char* const argv[] = {const_cast<char*>(program), nullptr};
+            execv(program, argv);
+        }
+        const int32_t e = errno;
+        (void)!write(exec_pipe[1], &e, sizeof e);
+        _exit(127);
+    }
+    close(exec_pipe[1]);
+    int32_t e = 0;
+    ssize_t n;
+    while ((n = read(exec_pipe[0], &e, sizeof e)) < 0 && errno == EINTR) {
+    }
+    if (n == static_cast<ssize_t>(sizeof e)) {
+        report(report_fd, EXEC_FAILED, e);
+        _exit(0);
+    }
+    // Orphans of the program are reaped on the way; the program's own end is the report.
+    for (;;) {
+        int status = 0;
+        const pid_t w = waitpid(-1, &status, 0);
+        if (w == child) {
+            report(report_fd, EXITED, status);
+            _exit(0);
+        }
+        if (w < 0 && errno != EINTR) _exit(122);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> arguments(const char* mode, int report_fd, const Limits& limits, const std::string& program) {
+    return {mode,
+            std::to_string(report_fd),
+            std::to_string(limits.cpu_ms),
+            std::to_string(limits.memory_mib),
+            std::to_string(limits.output_kib),
+            std::to_string(limits.disk_kib),
+            std::to_string(limits.processes),
+            program};
+}
+
+void main_if_asked(int argc, char** argv) {
+    if (argc < 2 || (std::strcmp(argv[1], START) != 0 && std::strcmp(argv[1], PROBE) != 0)) return;
+    if (argc != 9) _exit(123);
+    const int fd = static_cast<int>(number(argv[2]));
+    if (std::strcmp(argv[1], PROBE) == 0) {
+        report(fd, EXITED, 0);
+        _exit(0);
+    }
+    Limits limits;
+    limits.cpu_ms = number(argv[3]);
+    limits.memory_mib = number(argv[4]);
+    limits.output_kib = number(argv[5]);
+    limits.disk_kib = number(argv[6]);
+    limits.processes = number(argv[7]);
+    start(fd, limits, argv[8]);
+}
+
+}  // namespace starter

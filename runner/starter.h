@@ -1,0 +1,36 @@
+// The first process inside the sandbox (pid 1 of its pid namespace): starts
+// the contestant's program with its resource limits, waits for it and
+// reports to the runner how it ended, in its parent's own words (a signal is
+// not an exit status). When it ends, the kernel ends every process left in
+// the namespace. A program cannot signal or trace it: pid 1 ignores signals
+// it has no handler for, and it is not dumpable.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "run_limits.h"
+
+namespace starter {
+
+// The argument that makes kitrun the starter, and the one that makes it only
+// report success (the probe that the sandbox can be made).
+inline constexpr const char* START = "--sandbox-start";
+inline constexpr const char* PROBE = "--sandbox-probe";
+
+// The report on the report pipe: 8 bytes.
+struct Report {
+    int32_t kind;   // EXITED or EXEC_FAILED
+    int32_t value;  // the wait status, or errno of the exec
+};
+inline constexpr int32_t EXITED = 1;
+inline constexpr int32_t EXEC_FAILED = 2;
+
+// The starter's arguments after kitrun's path: mode, report fd, limits, program.
+std::vector<std::string> arguments(const char* mode, int report_fd, const Limits& limits, const std::string& program);
+
+// Runs the starter when argv asks for it (argv[1] is START or PROBE); never returns then.
+void main_if_asked(int argc, char** argv);
+
+}  // namespace starter

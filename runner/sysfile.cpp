@@ -1,0 +1,54 @@
+#include "sysfile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sstream>
+
+namespace sysfile {
+
+std::optional<std::string> read(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string text;
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int e = errno;
+            close(fd);
+            errno = e;
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        text.append(buf, static_cast<size_t>(n));
+    }
+    close(fd);
+    return text;
+}
+
+bool write(const std::string& path, const std::string& text) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    const int e = errno;
+    close(fd);
+    errno = e;
+    return n == static_cast<ssize_t>(text.size());
+}
+
+std::optional<unsigned long long> keyed(const std::string& text, const std::string& key) {
+    std::istringstream in(text);
+    std::string k;
+    unsigned long long v;
+    while (in >> k >> v)
+        if (k == key) return v;
+    return std::nullopt;
+}
+
+std::string error_text() { return std::strerror(errno); }
+
+}  // namespace sysfile

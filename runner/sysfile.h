@@ -1,0 +1,18 @@
+// Small whole-file reads and writes of kernel interface files (control
+// groups, /proc), with errno kept for the message.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace sysfile {
+
+std::optional<std::string> read(const std::string& path);
+// Writes text in one write(2); false with errno set when the kernel refuses it.
+bool write(const std::string& path, const std::string& text);
+// The number after "key " on a line of a flat keyed file (memory.events, cpu.stat, memory.oom_control).
+std::optional<unsigned long long> keyed(const std::string& text, const std::string& key);
+// The text of errno, for messages.
+std::string error_text();
+
+}  // namespace sysfile

@@ -1,0 +1,124 @@
+#include "watch.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+namespace {
+
+constexpr int TICK_MS = 5;            // how often the clocks are read while the program runs
+constexpr int FINAL_DRAIN_MS = 100;   // the longest wait for the pipes after the run
+
+uint64_t now_ns() {
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000000000ULL + static_cast<uint64_t>(ts.tv_nsec);
+}
+
+// One pipe's reader: standard output into its file, standard error into its
+// tail, the report into its 8 bytes. False at the end of the pipe.
+struct Reader {
+    int fd;
+    uint64_t kept = 0;  // standard output: bytes written to the file
+    std::string bytes;  // the report, or the tail of standard error
+};
+
+bool drain(Reader& r, const Watched& w, const Limits& limits, Evidence& e, bool& over) {
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = read(r.fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno == EAGAIN;
+        if (n == 0) return false;
+        if (r.fd == w.out) {
+            const uint64_t room = limits.output_bytes() + 1 - r.kept;  // one byte above the limit tells it was passed
+            const size_t take = static_cast<uint64_t>(n) < room ? static_cast<size_t>(n) : static_cast<size_t>(room);
+            if (take > 0 && write(w.stdout_file, buf, take) == static_cast<ssize_t>(take)) r.kept += take;
+            if (r.kept > limits.output_bytes()) over = true;
+        } else if (r.fd == w.err) {
+            r.bytes.append(buf, static_cast<size_t>(n));
+            if (r.bytes.size() > STDERR_TAIL) {
+                r.bytes.erase(0, r.bytes.size() - STDERR_TAIL);
+                e.stderr_cut = true;
+            }
+        } else if (r.bytes.size() < sizeof(starter::Report)) {
+            r.bytes.append(buf, static_cast<size_t>(n));
+        }
+    }
+}
+
+}  // namespace
+
+Watch watch(const Watched& w, Meter& meter, const Limits& limits, Evidence& e) {
+    const uint64_t start = now_ns();
+    Reader readers[3] = {{w.out, 0, {}}, {w.err, 0, {}}, {w.report, 0, {}}};
+    for (const Reader& r : readers)
+        if (r.fd >= 0) fcntl(r.fd, F_SETFL, fcntl(r.fd, F_GETFL) | O_NONBLOCK);
+    const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, w.main, 0));
+    bool open[3] = {w.out >= 0, w.err >= 0, w.report >= 0};
+    bool output_over = false;
+    Watch result;
+    bool ended = false;
+
+    auto stop = [&](outcome::Code why) {
+        if (e.stopped_for == outcome::OK) e.stopped_for = why;
+        meter.kill_all();
+    };
+    while (!ended) {
+        struct pollfd fds[4];
+        int n = 0;
+        for (int i = 0; i < 3; ++i)
+            if (open[i]) fds[n++] = {readers[i].fd, POLLIN, 0};
+        if (pidfd >= 0) fds[n++] = {pidfd, POLLIN, 0};
+        poll(fds, static_cast<nfds_t>(n), TICK_MS);
+        for (int i = 0; i < 3; ++i)
+            if (open[i]) open[i] = drain(readers[i], w, limits, e, output_over);
+        // Without a pidfd (kernels before 5.3) the main process is polled each tick.
+        struct rusage ru;
+        if (wait4(w.main, &result.main_status, WNOHANG, &ru) == w.main) {
+            ended = true;
+            result.cpu_ns = static_cast<uint64_t>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1000000000ULL +
+                            static_cast<uint64_t>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) * 1000ULL;
+            result.peak_bytes = static_cast<uint64_t>(ru.ru_maxrss) * 1024;
+        }
+        if (e.stopped_for != outcome::OK) continue;
+        if (output_over)
+            stop(outcome::OUTPUT_LIMIT);
+        else if (meter.cpu_ns() > static_cast<uint64_t>(limits.cpu_ms) * 1000000ULL + 999999)
+            stop(outcome::TIME_LIMIT);
+        else if (now_ns() - start > static_cast<uint64_t>(limits.wall_ms) * 1000000ULL + 999999)
+            stop(outcome::WALL_LIMIT);
+    }
+    // The main process ended; anything left of the run ends now, before
+    // the output is taken and the counters are read.
+    meter.kill_all();
+    e.wall_ns = now_ns() - start;
+    // What is still in the pipes; their writers are gone, so each ends soon.
+    // (Without the sandbox a process that left the process group may hold
+    // one: it is not waited for.)
+    for (bool more = true; more;) {
+        struct pollfd fds[3];
+        int n = 0;
+        for (int i = 0; i < 3; ++i)
+            if (open[i]) fds[n++] = {readers[i].fd, POLLIN, 0};
+        more = n > 0 && poll(fds, static_cast<nfds_t>(n), FINAL_DRAIN_MS) > 0;
+        for (int i = 0; i < 3; ++i)
+            if (open[i]) open[i] = drain(readers[i], w, limits, e, output_over);
+    }
+    if (pidfd >= 0) close(pidfd);
+    e.output_over = output_over;
+    e.stderr_tail = readers[1].bytes;
+    if (readers[2].bytes.size() == sizeof(starter::Report)) {
+        starter::Report r;
+        readers[2].bytes.copy(reinterpret_cast<char*>(&r), sizeof r);
+        result.report = r;
+    }
+    return result;
+}

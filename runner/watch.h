@@ -1,0 +1,45 @@
+// Watching one run: its pipes, its clocks and its limits, until the last of
+// its processes has ended.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+
+#include "evidence.h"
+#include "run_limits.h"
+#include "starter.h"
+
+// Where a run's processes live: the control group, or without the sandbox
+// the process group.
+class Meter {
+public:
+    virtual ~Meter() = default;
+    virtual uint64_t cpu_ns() = 0;
+    // Ends every process of the run; returns when none is left.
+    virtual void kill_all() = 0;
+};
+
+struct Watched {
+    pid_t main = -1;      // bwrap, or without the sandbox the program itself
+    int out = -1;         // the program's standard output (read end)
+    int err = -1;         // its standard error (read end)
+    int report = -1;      // the starter's report (read end), or -1
+    int stdout_file = -1; // keeps standard output, up to one byte above the limit
+};
+
+struct Watch {
+    int main_status = 0;                    // the main process's wait status
+    uint64_t cpu_ns = 0;                    // its CPU time and its waited children's, by wait4
+    uint64_t peak_bytes = 0;                // its largest resident size, by wait4
+    std::optional<starter::Report> report;  // the starter's report, when it came whole
+};
+
+inline constexpr size_t STDERR_TAIL = 4096;  // bytes of standard error kept for the run record
+
+// Watches until the main process has ended and every other process of the
+// run with it, stopping the run at a limit; fills the evidence it sees
+// (CPU and wall time, the limit stopped at, standard error, output over the
+// limit). The counters of the meter are read by the caller afterwards.
+Watch watch(const Watched& w, Meter& meter, const Limits& limits, Evidence& e);

@@ -1,0 +1,41 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "files.h"
+#include "runner.h"
+
+namespace workspace {
+
+Fd stock(const std::string& work, const RunFiles& f) {
+    const std::string input = work + "/" + f.task + ".be";
+    lseek(f.input, 0, SEEK_SET);
+    lseek(f.program, 0, SEEK_SET);
+    files::copy_to(f.input, input, 0644, UINT64_MAX);
+    files::copy_to(f.program, work + "/" + f.task + ".exe", 0755, UINT64_MAX);
+    Fd in(open(input.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!in) throw files::Error{input + ": cannot be opened"};
+    return in;
+}
+
+void take_output(const std::string& work, const std::string& task, int stdout_file, const Limits& limits, Run& run) {
+    const std::string path = work + "/" + task + ".ki";
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) {
+        run.output = Fd(dup(stdout_file));
+        run.output_from = "stdout";
+    } else if (S_ISREG(st.st_mode)) {
+        run.output = Fd(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        run.output_from = "file";
+    }
+    if (!run.output || fstat(run.output.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        run.output.reset();
+        run.output_from.clear();
+        return;
+    }
+    lseek(run.output.get(), 0, SEEK_SET);
+    run.output_bytes = static_cast<uint64_t>(st.st_size);
+    if (run.output_bytes > limits.output_bytes()) run.evidence.output_over = true;
+}
+
+}  // namespace workspace
