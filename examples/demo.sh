@@ -1,38 +1,43 @@
 #!/usr/bin/env bash
-# Runs every checker of the kit on the example contest and shows the grade
-# files, then runs javit on an example line.
-# Usage: examples/demo.sh <directory of the built programs>
+# The example contest: builds the solutions under examples/solutions into a
+# contest directory, then checks the contest's data and grades every
+# contestant (contest check, contest grade), which shows the ranking.
+#   solutions/model/<task>.cpp  ->  models/<task>.exe (the model solutions,
+#                                   which contestant ada submitted as hers)
+#   solutions/<name>/<task>.cpp ->  contestants/<name>/<task>.exe
+# Usage: examples/demo.sh <directory of the built programs> [<contest directory>]
+# The contest directory defaults to example-contest beside the programs'
+# directory; run again, only what changed is graded again.
 set -euo pipefail
-bin=$(cd "${1:?usage: demo.sh <bin dir>}" && pwd)
+bin=$(cd "${1:?usage: demo.sh <bin dir> [<contest dir>]}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$here/tests" "$here/contestant" "$work/"
+contest=${2:-$bin/../example-contest}
+mkdir -p "$contest/models" "$contest/contestants"
+contest=$(cd "$contest" && pwd)
+cp "$here/contest.toml" "$contest/"
+cp -r "$here/tests" "$contest/"
 
-# Shows a grade file readably through gradeview: the message bytes as UTF-8,
-# with the points of the contest description. The file itself stays byte for
-# byte as the checker wrote it.
-show() {
-  "$bin/gradeview" "$1" ../tests 2>&1 | sed 's/^/    /' || true
+# Compiles a source into a program unless the program is newer.
+build() {  # <source> <program>
+  if [ ! "$2" -nt "$1" ]; then
+    "${CXX:-c++}" -O2 -std=c++17 -o "$2" "$1"
+  fi
 }
-
-cd "$work/contestant"
-for task in containers gifts flights indices choice pair number answer; do
-  [ -x "$bin/chk_$task" ] && [ -e "$task.exe" ] || continue
-  echo "== chk_$task ../tests $task"
-  status=0
-  "$bin/chk_$task" ../tests "$task" > stdout.txt || status=$?
-  sed -e 's/\r$//' -e 's/^/  stdout: /' stdout.txt
-  echo "  exit status $status; $task.grd:"
-  show "$task.grd"
-  echo
+for src in "$here"/solutions/*/*.cpp; do
+  name=$(basename "$(dirname "$src")")
+  task=$(basename "$src" .cpp)
+  if [ "$name" = model ]; then
+    build "$src" "$contest/models/$task.exe"
+    mkdir -p "$contest/contestants/ada"
+    build "$src" "$contest/contestants/ada/$task.exe"
+  else
+    mkdir -p "$contest/contestants/$name"
+    build "$src" "$contest/contestants/$name/$task.exe"
+  fi
 done
 
-if [ -x "$bin/javit" ] && [ -e "$here/javit/Javit.be" ]; then
-  mkdir -p "$work/javit" && cp "$here/javit/Javit.be" "$work/javit/"
-  cd "$work/javit"
-  echo "== javit"
-  echo "  Javit.be:   $(head -n 1 Javit.be | tr -d '\r')"
-  echo | "$bin/javit"   # the Enter it waits for
-  echo "  kimenet.ki: $(cat kimenet.ki)"
-fi
+echo "== contest check $contest"
+"$bin/contest" check "$contest"
+echo
+echo "== contest grade $contest"
+"$bin/contest" grade "$contest"

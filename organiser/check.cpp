@@ -183,14 +183,10 @@ private:
         fs::permissions(dir / (t.name + ".exe"), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                                      fs::perms::others_read | fs::perms::others_exec);
         const Slot slot = take_slot();
-        std::vector<std::string> args{runner};
-        for (const std::string& a : t.limits.runner_args()) args.push_back(a);
-        args.insert(args.end(), {"--slot", std::to_string(slot.number)});
-        if (no_sandbox_) args.push_back("--no-sandbox");
-        args.insert(args.end(), {"--", s_.layout.tests().string(), dir.string(), t.name});
-        const Finished ran = run_program(args, dir.string());
+        const Finished ran = run_program(
+            runner_command(runner, t, slot.number, no_sandbox_, s_.layout.tests().string(), dir.string(), {}), dir.string());
         if (ran.status != 0) {
-            problems_.push_back(at + "the runner ends with status " + std::to_string(ran.status) + ": " + first_line(ran.output));
+            problems_.push_back(at + "the runner ends with status " + std::to_string(ran.status) + ": " + line_from(ran.output, "kitrun:"));
             return;
         }
         Finished checked;

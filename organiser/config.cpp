@@ -2,6 +2,7 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -50,6 +51,8 @@ public:
         const toml::node* tasks = top.get("tasks");
         if (!tasks) fail(0, "tasks", "missing: no task is configured (a table [tasks.<name>] per task)");
         for (const auto& [key, node] : table(*tasks, "tasks")) c.tasks.push_back(task(key, node, defaults));
+        // In the order of the file (the parser keeps keys sorted).
+        std::stable_sort(c.tasks.begin(), c.tasks.end(), [](const TaskConfig& a, const TaskConfig& b) { return a.line < b.line; });
         return c;
     }
 

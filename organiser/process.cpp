@@ -74,6 +74,12 @@ std::string first_line(const std::string& output) {
     return line;
 }
 
+std::string line_from(const std::string& output, const std::string& prefix) {
+    for (size_t at = output.rfind(prefix); at != std::string::npos; at = at ? output.rfind(prefix, at - 1) : std::string::npos)
+        if (at == 0 || output[at - 1] == '\n') return first_line(output.substr(at));
+    return first_line(output);
+}
+
 std::string own_path() {
     char buf[PATH_MAX + 1];
     const ssize_t n = readlink("/proc/self/exe", buf, PATH_MAX);

@@ -22,6 +22,9 @@ Finished run_program(const std::vector<std::string>& argv, const std::string& di
 // The first line of a program's output, without its line end, for messages.
 std::string first_line(const std::string& output);
 
+// The last line of the output that begins with prefix ("kitrun:"), else its first line.
+std::string line_from(const std::string& output, const std::string& prefix);
+
 // The absolute path of this program.
 std::string own_path();
 

@@ -23,7 +23,7 @@ const char* const STATE_NAMES[] = {"graded", "no program", "failed", "interrupte
 constexpr int RUNNER_OK = 0, RUNNER_NO_SANDBOX = 1, RUNNER_USAGE = 2, RUNNER_BAD_DATA = 3, RUNNER_NO_PROGRAM = 4;
 
 std::string runner_problem(const Finished& r) {
-    const std::string said = first_line(r.output);
+    const std::string said = line_from(r.output, "kitrun:");
     const std::string tail = said.empty() ? "" : ": " + said;
     if (!r.started) return "the runner could not be started: " + r.output;
     switch (r.status) {
@@ -102,6 +102,17 @@ bool unit_current(const Unit& u, const std::string& stamp) {
     return r && r->state != UnitState::FAILED && r->stamp == stamp && std::filesystem::is_regular_file(u.file(".grd"), ec);
 }
 
+std::vector<std::string> runner_command(const std::string& runner, const TaskConfig& task, int slot, bool no_sandbox,
+                                        const std::string& tests_dir, const std::string& dir, const std::vector<int>& tests) {
+    std::vector<std::string> args{runner};
+    for (const std::string& a : task.limits.runner_args()) args.push_back(a);
+    args.insert(args.end(), {"--slot", std::to_string(slot)});
+    if (no_sandbox) args.push_back("--no-sandbox");
+    args.insert(args.end(), {"--", tests_dir, dir, task.name});
+    for (int t : tests) args.push_back(std::to_string(t));
+    return args;
+}
+
 UnitRecord run_unit(const Unit& u, const std::vector<int>& tests, int slot) {
     UnitRecord rec;
     const std::string root = u.layout->root.string();
@@ -123,13 +134,9 @@ UnitRecord run_unit(const Unit& u, const std::vector<int>& tests, int slot) {
         rec.problem = "the checker " + u.task->checker + " is not installed (beside contest or on PATH)";
         return finish(u, rec);
     }
-    std::vector<std::string> args{runner};
-    for (const std::string& a : u.task->limits.runner_args()) args.push_back(a);
-    args.insert(args.end(), {"--slot", std::to_string(slot)});
-    if (u.no_sandbox) args.push_back("--no-sandbox");
-    args.insert(args.end(), {"--", u.layout->tests().string(), u.dir().string(), u.task->name});
-    for (int t : tests) args.push_back(std::to_string(t));
-    const Finished ran = run_program(args, u.dir().string());
+    const Finished ran = run_program(
+        runner_command(runner, *u.task, slot, u.no_sandbox, u.layout->tests().string(), u.dir().string(), tests),
+        u.dir().string());
     if (interrupted()) {
         rec.state = UnitState::INTERRUPTED;
         return rec;

@@ -48,6 +48,10 @@ std::optional<UnitRecord> read_record(const Unit& u);
 // True when the unit was graded from exactly these inputs and its grade file is there.
 bool unit_current(const Unit& u, const std::string& stamp);
 
+// The runner's command line: the task's limits, the slot, the directories.
+std::vector<std::string> runner_command(const std::string& runner, const TaskConfig& task, int slot, bool no_sandbox,
+                                        const std::string& tests_dir, const std::string& dir, const std::vector<int>& tests);
+
 // Runs the unit on the given tests (all when empty) with a runner slot of
 // this machine and records the result. Never throws.
 UnitRecord run_unit(const Unit& u, const std::vector<int>& tests, int slot);
