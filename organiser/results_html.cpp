@@ -38,7 +38,8 @@ body { font-family: sans-serif; margin: 1.5em; color: #222; }
 table { border-collapse: collapse; margin: 0.5em 0 1em; }
 th, td { border: 1px solid #bbb; padding: 0.25em 0.6em; text-align: left; vertical-align: top; }
 th { background: #eee; }
-td.n { text-align: right; font-variant-numeric: tabular-nums; }
+td.n { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; }
+td.none { color: #999; }
 tr.full td.total { background: #d8f0d8; }
 td.right { background: #e6f5e6; }
 td.wrong { background: #fbe3e3; }
@@ -50,7 +51,8 @@ summary { cursor: pointer; margin: 0.4em 0; }
 
 std::string task_cell(const TaskResult& t) {
     if (t.state == "failed") return "<td class=\"failed\" title=\"" + esc(t.problem) + "\">failed</td>";
-    if (t.state == "not graded") return "<td class=\"n\">-</td>";
+    if (t.state == "not graded") return "<td class=\"n none\" title=\"not graded yet\">-</td>";
+    if (t.state == "no program") return "<td class=\"n none\" title=\"no program\">0</td>";
     return "<td class=\"n" + std::string(t.points == t.max ? " right" : "") + "\">" + std::to_string(t.points) + "</td>";
 }
 
@@ -91,7 +93,7 @@ std::string contestant_section(const Results& r, size_t i) {
                     ". " + esc(c.name) + ": " + std::to_string(c.total) + " / " + std::to_string(c.max) + "</h2>\n";
     for (size_t k = 0; k < c.tasks.size(); ++k) {
         const TaskResult& t = c.tasks[k];
-        h += "<details class=\"task\" open>\n<summary>" + esc(t.task) + ": " + std::to_string(t.points) + " / " +
+        h += "<details class=\"task\">\n<summary>" + esc(t.task) + ": " + std::to_string(t.points) + " / " +
              std::to_string(t.max) + " (" + esc(t.state) + ")</summary>\n";
         if (!t.problem.empty()) h += "<p class=\"problem\">" + esc(t.problem) + "</p>\n";
         if (!t.tests.empty()) h += tests_table(t, r.tasks[k].crits);
