@@ -211,8 +211,8 @@ private:
         long max = 0;
         for (const auto& row : b.points)
             for (int p : row) max += p;
-        return t.name + ": " + t.checker + ", " + std::to_string(b.tests) + " tests, " + std::to_string(b.crits) +
-               (b.crits == 1 ? " criterion, " : " criteria, ") + std::to_string(max) +
+        return t.name + ": " + t.checker + ", " + gradeview::count_of(b.tests, "test", "tests") + ", " +
+               gradeview::count_of(b.crits, "criterion", "criteria") + ", " + std::to_string(max) +
                " points; the reference outputs score" + (t.model ? "; the model solution scores full points" : "");
     }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "gradefile.h"
 #include "process.h"
 
 namespace contest {
@@ -34,8 +35,8 @@ std::vector<std::string> Session::structure_problems() const {
         }
         const std::string in_dat = line_of(dat, block->line) + "task \"" + t.name + "\": ";
         if (!block->within_tables())
-            out.push_back(in_dat + std::to_string(block->tests) + " tests and " + std::to_string(block->crits) +
-                          " criteria, beyond the kit's 20 tests and 3 criteria");
+            out.push_back(in_dat + gradeview::count_of(block->tests, "test", "tests") + " and " +
+                          gradeview::count_of(block->crits, "criterion", "criteria") + ", beyond the kit's 20 tests and 3 criteria");
         else if (block->tests < 1 || block->crits < 1)
             out.push_back(in_dat + "no tests or no criteria: nothing would be graded");
         const std::string tests_arg = layout.tests_from(layout.contestants() / "x");
