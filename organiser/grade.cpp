@@ -62,7 +62,7 @@ bool publish(const Session& s) {
         return false;
     }
     std::fputs(ranking_text(r).c_str(), stdout);
-    std::printf("results: %s\n", s.layout.shown(s.layout.results() / "results.html").c_str());
+    std::printf("results: %s\n", (s.layout.results() / "results.html").c_str());
     return true;
 }
 
