@@ -79,7 +79,8 @@ int cmd_grade(const std::string& dir, const Selection& sel, unsigned jobs) {
     std::vector<const Unit*> todo;
     for (const Unit& u : *units)
         if (needs_run(u, sel)) todo.push_back(&u);
-    std::printf("%zu of %zu units to grade, %u at a time\n", todo.size(), units->size(), jobs);
+    const unsigned workers = std::max(1u, std::min<unsigned>(jobs, static_cast<unsigned>(todo.size())));
+    std::printf("%zu of %zu units to grade, %u at a time\n", todo.size(), units->size(), workers);
     std::fflush(stdout);
 
     watch_interrupts();
@@ -95,8 +96,7 @@ int cmd_grade(const std::string& dir, const Selection& sel, unsigned jobs) {
         }
     };
     std::vector<std::thread> pool;
-    for (unsigned k = 0; k < std::max(1u, std::min<unsigned>(jobs, static_cast<unsigned>(todo.size()))); ++k)
-        pool.emplace_back(worker);
+    for (unsigned k = 0; k < workers; ++k) pool.emplace_back(worker);
     for (std::thread& t : pool) t.join();
     progress.finish();
     if (interrupted()) {

@@ -34,6 +34,13 @@ std::string runner_problem(const Finished& r) {
     }
 }
 
+// Whether the run was interrupted: Ctrl-C reaches the programs of the unit
+// too, and one of them may end of it before this process notices.
+bool cut_short(const Finished& f) {
+    if (f.signal == SIGINT || f.status == 128 + SIGINT) g_interrupted = true;
+    return g_interrupted;
+}
+
 UnitRecord finish(const Unit& u, UnitRecord rec) {
     if (rec.state == UnitState::INTERRUPTED) return rec;
     nlohmann::json j{{"state", state_name(rec.state)}, {"stamp", rec.stamp}, {"problem", rec.problem}};
@@ -41,7 +48,7 @@ UnitRecord finish(const Unit& u, UnitRecord rec) {
         write_atomically(u.file(".unit"), j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
     } catch (const std::exception& e) {
         rec.state = UnitState::FAILED;
-        rec.problem = e.what();
+        rec.problem = (rec.problem.empty() ? "" : rec.problem + "; ") + e.what();
     }
     return rec;
 }
@@ -137,7 +144,7 @@ UnitRecord run_unit(const Unit& u, const std::vector<int>& tests, int slot) {
     const Finished ran = run_program(
         runner_command(runner, *u.task, slot, u.no_sandbox, u.layout->tests().string(), u.dir().string(), tests),
         u.dir().string());
-    if (interrupted()) {
+    if (cut_short(ran)) {
         rec.state = UnitState::INTERRUPTED;
         return rec;
     }
@@ -146,7 +153,7 @@ UnitRecord run_unit(const Unit& u, const std::vector<int>& tests, int slot) {
         return finish(u, rec);
     }
     const Finished checked = run_program({checker, u.layout->tests_from(u.dir()), u.task->name}, u.dir().string());
-    if (interrupted()) {
+    if (cut_short(checked)) {
         rec.state = UnitState::INTERRUPTED;
         return rec;
     }

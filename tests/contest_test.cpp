@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
@@ -214,6 +215,23 @@ TEST(ContestGrade, AFailingUnitIsShownAndTheOthersGoOn) {
     EXPECT_EQ(k.contest({"grade"}).out.rfind("2 of 4 units to grade", 0), 0u);
 }
 
+TEST(ContestGrade, AnUnwritableContestantDirectoryFailsItsUnitOnly) {
+    Contest k;
+    k.answer_only();
+    k.program("ann", "answer", ECHO_INPUT);
+    k.program("ben", "answer", ECHO_INPUT);
+    // Immutable: not even root writes there (a mode would not stop root).
+    const std::string ben = k.path("k/contestants/ben");
+    if (std::system(("chattr +i '" + ben + "' 2>/dev/null").c_str()) != 0) GTEST_SKIP() << "no chattr here";
+    const e2e::Result r = k.contest({"grade", "-j", "1"});
+    std::system(("chattr -i '" + ben + "'").c_str());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("ann/answer: graded\nben/answer: FAILED: the runner found bad contest data: kitrun: in the "
+                         "contestant's directory: " + ben + "/answer.ki1: cannot be written"),
+              std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("; " + ben + "/answer.unit: cannot be written"), std::string::npos) << r.out;
+}
+
 TEST(ContestGrade, TheLockKeepsASecondRunOff) {
     Contest k;
     k.program("ann", "answer", ECHO_INPUT);
@@ -262,9 +280,9 @@ TEST(ContestGrade, AnInterruptedRunKeepsFinishedUnitsAndWritesNoResults) {
     k.program("b-slow", "answer", "sleep 10; cat");
     const pid_t pid = fork();
     if (pid == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
+        const int log = open(k.path("grade.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(log, 1);
+        dup2(log, 2);
         setpgid(0, 0);  // its own group, as a terminal's Ctrl-C reaches a whole job
         execl(CONTEST.c_str(), CONTEST.c_str(), "grade", "-j", "1", k.path("k").c_str(), nullptr);
         _exit(127);
@@ -280,7 +298,7 @@ TEST(ContestGrade, AnInterruptedRunKeepsFinishedUnitsAndWritesNoResults) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 130);
     EXPECT_TRUE(k.exists("k/contestants/a-fast/answer.grd"));
-    EXPECT_FALSE(k.exists("k/contestants/b-slow/answer.unit"));
+    EXPECT_FALSE(k.exists("k/contestants/b-slow/answer.unit")) << k.get("grade.log") << k.get("k/contestants/b-slow/answer.unit");
     EXPECT_FALSE(k.exists("k/results"));
     // The next run goes on from there.
     k.program("b-slow", "answer", ECHO_INPUT);
