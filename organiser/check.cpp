@@ -40,10 +40,10 @@ void put(const fs::path& p, const std::string& bytes) {
 
 class Checker {
 public:
-    Checker(const Session& s, bool no_sandbox) : s_(s), no_sandbox_(no_sandbox), scratch_(s.layout.scratch() / ("check-" + std::to_string(getpid()))) {}
+    Checker(const Session& s, bool no_sandbox) : s_(s), no_sandbox_(no_sandbox) {}
     ~Checker() {
         std::error_code ec;
-        fs::remove_all(scratch_, ec);
+        for (const fs::path& d : made_) fs::remove_all(d, ec);
     }
 
     std::vector<std::string> run() {
@@ -94,11 +94,13 @@ private:
         return ok;
     }
 
-    // A fresh directory in the scratch space for one run of a checker.
+    // A fresh directory in the scratch space for the runs of a checker; as
+    // deep as a contestant's, so that the test directory is as far.
     fs::path fresh(const std::string& name) {
-        const fs::path d = scratch_ / name;
+        const fs::path d = s_.layout.scratch() / (name + "-" + std::to_string(getpid()));
         fs::remove_all(d);
         fs::create_directories(d);
+        made_.push_back(d);
         return d;
     }
 
@@ -218,7 +220,7 @@ private:
 
     const Session& s_;
     bool no_sandbox_;
-    fs::path scratch_;
+    std::vector<fs::path> made_;
     std::vector<std::string> problems_, summaries_;
 };
 
