@@ -19,8 +19,10 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "automatic evaluation kit of a programming
 set(CPACK_PACKAGE_DESCRIPTION "Eight checker programs that grade a contestant's outputs against\n\
 the reference outputs and write one grade file per task, the text spacing\n\
 corrector javit, gradeview, which shows a grade file as a UTF-8 table,\n\
-CSV or JSON with the points earned, and contest, the organiser's tool that\n\
-checks a contest's data, grades every contestant and publishes the results.")
+CSV or JSON with the points earned, kitrun, which runs contestants'\n\
+programs in a sandbox and leaves the outputs and time files the checkers read,\n\
+and contest, the organiser's tool that checks a contest's data, grades every\n\
+contestant and publishes the results.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -33,4 +35,6 @@ if(KIT_DPKG_SHLIBDEPS)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
 endif()
+# kitrun's sandbox is bwrap.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS bubblewrap)
 include(CPack)

@@ -49,6 +49,6 @@ std::vector<std::string> bwrap_command(const std::string& bwrap, const std::stri
                        "--setenv", "TMPDIR", BOX,
                        "--setenv", "LANG", "C.UTF-8",
                        "--", STARTER});
-    for (const std::string& s : starter::arguments(mode, REPORT_FD, limits, program)) a.push_back(s);
+    for (const std::string& s : starter::arguments(mode, REPORT_FD, GO_FD, limits, program)) a.push_back(s);
     return a;
 }

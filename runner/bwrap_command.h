@@ -9,7 +9,8 @@
 
 inline constexpr const char* BOX = "/box";          // the working directory inside
 inline constexpr const char* STARTER = "/.kitrun";  // kitrun inside, as the starter
-inline constexpr int REPORT_FD = 3;                  // the report pipe, in the sandbox too
+inline constexpr int REPORT_FD = 3;                  // the starter's reports, in the sandbox too
+inline constexpr int GO_FD = 4;                         // the runner's go to the starter
 
 // mode: starter::START or starter::PROBE; program: its path inside.
 std::vector<std::string> bwrap_command(const std::string& bwrap, const std::string& kitrun, const std::string& work,

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <sstream>
 
 #include "sysfile.h"
@@ -68,6 +69,15 @@ void must_write(const std::string& path, const std::string& text) {
 uint64_t must_number(const std::optional<unsigned long long>& v, const std::string& what) {
     if (!v) throw Failure{"cannot read " + what};
     return *v;
+}
+
+// The number a one-value file holds.
+std::optional<unsigned long long> number(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    char* end = nullptr;
+    const unsigned long long v = std::strtoull(text->c_str(), &end, 10);
+    if (end == text->c_str()) return std::nullopt;
+    return v;
 }
 
 }  // namespace
@@ -147,15 +157,12 @@ uint64_t Group::cpu_ns() const {
         const auto text = sysfile::read(dirs_[0] + "/cpu.stat");
         return 1000 * must_number(text ? sysfile::keyed(*text, "usage_usec") : std::nullopt, dirs_[0] + "/cpu.stat");
     }
-    const auto text = sysfile::read(dirs_[1] + "/cpuacct.usage");
-    return must_number(text ? std::optional<unsigned long long>(std::stoull(*text)) : std::nullopt,
-                       dirs_[1] + "/cpuacct.usage");
+    return must_number(number(sysfile::read(dirs_[1] + "/cpuacct.usage")), dirs_[1] + "/cpuacct.usage");
 }
 
 std::optional<uint64_t> Group::peak_bytes() const {
-    const auto text = sysfile::read(dirs_[0] + (version_ == Version::V2 ? "/memory.peak" : "/memory.max_usage_in_bytes"));
-    if (!text || text->empty()) return std::nullopt;  // memory.peak came with Linux 5.19
-    return std::stoull(*text);
+    // memory.peak came with Linux 5.19: none before.
+    return number(sysfile::read(dirs_[0] + (version_ == Version::V2 ? "/memory.peak" : "/memory.max_usage_in_bytes")));
 }
 
 uint64_t Group::oom_kills() const {
@@ -170,22 +177,20 @@ bool Group::empty() const {
     return true;
 }
 
-void Group::kill_all() const {
-    if (version_ == Version::V2 && sysfile::write(dirs_[0] + "/cgroup.kill", "1")) {
-        while (!empty()) sleep_ms(1);
-        return;
-    }
-    // Members are killed by pid; the pids limit keeps a fork bomb from outrunning this.
-    for (;;) {
+bool Group::kill_all() const {
+    const bool v2_kill = version_ == Version::V2 && sysfile::write(dirs_[0] + "/cgroup.kill", "1");
+    for (int waited = 0; waited < KILL_WAIT_MS; ++waited) {
+        // Members are killed by pid; the pids limit keeps a fork bomb from outrunning this.
         bool any = false;
         for (const std::string& d : dirs_)
             for (pid_t p : members(d)) {
-                ::kill(p, SIGKILL);
+                if (!v2_kill) ::kill(p, SIGKILL);
                 any = true;
             }
-        if (!any) return;
+        if (!any) return true;
         sleep_ms(1);
     }
+    return false;
 }
 
 }  // namespace cgroup

@@ -39,14 +39,17 @@ public:
     std::optional<uint64_t> peak_bytes() const;
     uint64_t oom_kills() const;
     bool empty() const;
-    // SIGKILL to every member, again and again until the group is empty.
-    void kill_all() const;
+    // SIGKILL to every member, again and again until the group is empty;
+    // false when members are still left after KILL_WAIT_MS.
+    bool kill_all() const;
 
 private:
     Version version_;
     std::vector<std::string> dirs_;   // v1: memory, cpuacct, pids; v2: one
     std::vector<std::string> procs_;
 };
+
+inline constexpr int KILL_WAIT_MS = 5000;
 
 // Thrown when a group cannot be made or read: the sandbox failed.
 struct Failure {

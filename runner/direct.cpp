@@ -37,14 +37,14 @@ public:
         for (int i = 0; i < 4 && in >> v; ++i) ticks += v;
         return ticks * 1000000000ULL / static_cast<unsigned long long>(sysconf(_SC_CLK_TCK));
     }
-    void kill_all() override {
-        ::kill(-pid_, SIGKILL);
-        for (int i = 0; i < 1000 && ::kill(-pid_, 0) == 0; ++i) {
-            while (waitpid(-1, nullptr, WNOHANG) > 0) {
-            }
+    // The process group, a few times over for processes that were forking;
+    // a process that left the group is not reached (trusted programs only).
+    bool kill_all() override {
+        for (int i = 0; i < 3 && ::kill(-pid_, SIGKILL) == 0; ++i) {
             struct timespec ts = {0, 1000000};
             nanosleep(&ts, nullptr);
         }
+        return true;
     }
 
 private:
@@ -90,6 +90,7 @@ private:
         const pid_t child = fork();
         if (child == 0) {
             setpgid(0, 0);
+            signal(SIGPIPE, SIG_DFL);  // kitrun ignores it; the program gets the default
             if (dup2(input, 0) >= 0 && dup2(out[1], 1) >= 0 && dup2(err[1], 2) >= 0 && chdir(work.c_str()) == 0 &&
                 apply_rlimits(limits_, false)) {
                 char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};

@@ -3,10 +3,13 @@
 // files and run records that a checker then reads.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -108,6 +111,8 @@ int run_all(const Options& o) {
     } catch (const files::Error& e) {
         throw Stop{NO_PROGRAM, "the contestant's program " + e.what};
     }
+    // Orphans of a run come to kitrun, which waits for them (see watch).
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
     std::unique_ptr<Runner> runner;
     try {
         runner = o.no_sandbox ? make_direct_runner(o.limits) : make_sandbox_runner(o.limits);

@@ -36,11 +36,24 @@ inline constexpr Info ALL[] = {
     {SANDBOX_FAILURE, "SBX", "sandbox failure"},
 };
 
+// The time a grade file holds for a test that was never run (no time file).
+inline constexpr int32_t NOT_RUN = -1;
+
 // The outcome a time file's second value or a recorded time names, if any.
 inline std::optional<Info> find(int32_t value) {
     for (const Info& i : ALL)
         if (i.code == value) return i;
     return std::nullopt;
+}
+
+// What a grade file's recorded time of a test says of its run: "OK" for a
+// time, the outcome's name for its code, "not run" for -1, "unknown" for
+// any other negative value.
+inline std::string_view of_recorded_time(int32_t time) {
+    if (time >= 0) return "OK";
+    if (time == NOT_RUN) return "not run";
+    if (const auto i = find(time)) return i->name;
+    return "unknown";
 }
 
 }  // namespace outcome

@@ -4,6 +4,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
@@ -14,6 +15,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -57,7 +59,7 @@ class CgroupMeter : public Meter {
 public:
     explicit CgroupMeter(const cgroup::Group& g) : g_(g) {}
     uint64_t cpu_ns() override { return g_.cpu_ns(); }
-    void kill_all() override { g_.kill_all(); }
+    bool kill_all() override { return g_.kill_all(); }
 
 private:
     const cgroup::Group& g_;
@@ -160,15 +162,16 @@ private:
         for (const std::string& s : args) argv.push_back(const_cast<char*>(s.c_str()));
         argv.push_back(nullptr);
         char* envp[] = {const_cast<char*>("PATH=/usr/bin:/bin"), nullptr};
-        int out[2], err[2], report[2], setup[2];
+        int out[2], err[2], report[2], go[2], setup[2];
         if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0 || pipe2(report, O_CLOEXEC) != 0 ||
-            pipe2(setup, O_CLOEXEC) != 0)
+            pipe2(go, O_CLOEXEC) != 0 || pipe2(setup, O_CLOEXEC) != 0)
             throw files::Error{"cannot make pipes: " + sysfile::error_text()};
         const std::vector<std::string>& procs = group.procs_files();
         const pid_t child = fork();
-        if (child == 0) child_steps(procs, uid_, input, out[1], err[1], report[1], setup[1], argv.data(), envp);
-        for (int fd : {out[1], err[1], report[1], setup[1]}) close(fd);
-        Fd out_r(out[0]), err_r(err[0]), report_r(report[0]), setup_r(setup[0]);
+        if (child == 0)
+            child_steps(procs, uid_, {input, out[1], err[1], report[1], go[0], setup[1]}, argv.data(), envp);
+        for (int fd : {out[1], err[1], report[1], go[0], setup[1]}) close(fd);
+        Fd out_r(out[0]), err_r(err[0]), report_r(report[0]), go_w(go[1]), setup_r(setup[0]);
         if (child < 0) throw files::Error{"cannot start a process: " + sysfile::error_text()};
 
         CgroupMeter meter(group);
@@ -177,10 +180,11 @@ private:
         w.out = out_r.get();
         w.err = err_r.get();
         w.report = report_r.get();
+        w.go = go_w.get();
         w.stdout_file = stdout_.get();
         const Watch result = watch(w, meter, limits_, e);
 
-        e.cpu_ns = group.cpu_ns();
+        e.cpu_ns = group.cpu_ns() - result.cpu_baseline_ns;
         e.peak_bytes = group.peak_bytes();
         e.oom_kills = group.oom_kills();
         SetupFailure sf;
@@ -201,8 +205,11 @@ private:
 
     // The child: joins the group, takes its standard files, becomes the
     // slot's uid and starts bwrap. Only system calls: it is a fork.
-    [[noreturn]] static void child_steps(const std::vector<std::string>& procs, unsigned id, int input, int out,
-                                         int err, int report, int setup, char* const* argv, char* const* envp) {
+    // fds: standard input, output, error, the report and go pipes, then the setup pipe.
+    static_assert(REPORT_FD == 3 && GO_FD == 4, "the child puts the pipes at 3 and 4");
+    [[noreturn]] static void child_steps(const std::vector<std::string>& procs, unsigned id, std::array<int, 6> fds,
+                                         char* const* argv, char* const* envp) {
+        int setup = fds[5];
         auto fail = [&setup](int32_t step) {
             const SetupFailure sf = {step, errno};
             (void)!write(setup, &sf, sizeof sf);
@@ -213,18 +220,18 @@ private:
             if (fd < 0 || write(fd, "0", 1) != 1) fail(0);
             close(fd);
         }
-        // Standard input, output, error, the report pipe at 3 and the setup
-        // pipe at 4; nothing else. Moved up first, so no dup2 overwrites another.
-        int fds[] = {input, out, err, report, setup};
+        // Each to its place (0, 1, 2, REPORT_FD, GO_FD, then setup); nothing
+        // else stays open. Moved up first, so no dup2 overwrites another.
         for (int& fd : fds)
             if ((fd = fcntl(fd, F_DUPFD_CLOEXEC, 10)) < 0) fail(1);
-        setup = fds[4];
-        for (int target = 0; target < 5; ++target)
+        setup = fds[5];
+        for (int target = 0; target < 6; ++target)
             if (dup2(fds[target], target) < 0) fail(1);
-        setup = 4;
-        if (fcntl(4, F_SETFD, FD_CLOEXEC) != 0 || close_range(5, ~0U, 0) != 0) fail(1);
+        setup = 5;
+        if (fcntl(setup, F_SETFD, FD_CLOEXEC) != 0 || close_range(6, ~0U, 0) != 0) fail(1);
         if (setgroups(0, nullptr) != 0 || setresgid(id, id, id) != 0 || setresuid(id, id, id) != 0) fail(2);
         prctl(PR_SET_PDEATHSIG, SIGKILL);
+        signal(SIGPIPE, SIG_DFL);  // kitrun ignores it; the program gets the default
         execve(argv[0], argv, envp);
         fail(3);
         _exit(127);

@@ -22,11 +22,21 @@ void report(int fd, int32_t kind, int32_t value) {
 
 long long number(const char* s) { return std::strtoll(s, nullptr, 10); }
 
-[[noreturn]] void start(int report_fd, const Limits& limits, const char* program) {
+// Reports READY and waits for the runner's go.
+void ready(int report_fd, int go_fd) {
+    report(report_fd, READY, 0);
+    char go;
+    while (read(go_fd, &go, 1) < 0 && errno == EINTR) {
+    }
+}
+
+[[noreturn]] void start(int report_fd, int go_fd, const Limits& limits, const char* program) {
     prctl(PR_SET_DUMPABLE, 0);  // no process of the program's uid may trace or read this one
     fcntl(report_fd, F_SETFD, FD_CLOEXEC);
+    fcntl(go_fd, F_SETFD, FD_CLOEXEC);
     int exec_pipe[2];
     if (pipe2(exec_pipe, O_CLOEXEC) != 0) _exit(120);
+    ready(report_fd, go_fd);
     const pid_t child = fork();
     if (child < 0) _exit(121);
     if (child == 0) {
@@ -62,9 +72,11 @@ long long number(const char* s) { return std::strtoll(s, nullptr, 10); }
 
 }  // namespace
 
-std::vector<std::string> arguments(const char* mode, int report_fd, const Limits& limits, const std::string& program) {
+std::vector<std::string> arguments(const char* mode, int report_fd, int go_fd, const Limits& limits,
+                                   const std::string& program) {
     return {mode,
             std::to_string(report_fd),
+            std::to_string(go_fd),
             std::to_string(limits.cpu_ms),
             std::to_string(limits.memory_mib),
             std::to_string(limits.output_kib),
@@ -75,19 +87,21 @@ std::vector<std::string> arguments(const char* mode, int report_fd, const Limits
 
 void main_if_asked(int argc, char** argv) {
     if (argc < 2 || (std::strcmp(argv[1], START) != 0 && std::strcmp(argv[1], PROBE) != 0)) return;
-    if (argc != 9) _exit(123);
+    if (argc != 10) _exit(123);
     const int fd = static_cast<int>(number(argv[2]));
+    const int go = static_cast<int>(number(argv[3]));
     if (std::strcmp(argv[1], PROBE) == 0) {
+        ready(fd, go);
         report(fd, EXITED, 0);
         _exit(0);
     }
     Limits limits;
-    limits.cpu_ms = number(argv[3]);
-    limits.memory_mib = number(argv[4]);
-    limits.output_kib = number(argv[5]);
-    limits.disk_kib = number(argv[6]);
-    limits.processes = number(argv[7]);
-    start(fd, limits, argv[8]);
+    limits.cpu_ms = number(argv[4]);
+    limits.memory_mib = number(argv[5]);
+    limits.output_kib = number(argv[6]);
+    limits.disk_kib = number(argv[7]);
+    limits.processes = number(argv[8]);
+    start(fd, go, limits, argv[9]);
 }
 
 }  // namespace starter

@@ -19,16 +19,21 @@ namespace starter {
 inline constexpr const char* START = "--sandbox-start";
 inline constexpr const char* PROBE = "--sandbox-probe";
 
-// The report on the report pipe: 8 bytes.
+// The reports on the report pipe, 8 bytes each: first READY, when the
+// sandbox is made and the starter waits for one byte on the go pipe before
+// it starts the program (so the runner's meters start there); then how the
+// program ended.
 struct Report {
-    int32_t kind;   // EXITED or EXEC_FAILED
+    int32_t kind;   // READY, EXITED or EXEC_FAILED
     int32_t value;  // the wait status, or errno of the exec
 };
+inline constexpr int32_t READY = 3;
 inline constexpr int32_t EXITED = 1;
 inline constexpr int32_t EXEC_FAILED = 2;
 
-// The starter's arguments after kitrun's path: mode, report fd, limits, program.
-std::vector<std::string> arguments(const char* mode, int report_fd, const Limits& limits, const std::string& program);
+// The starter's arguments after kitrun's path: mode, report and go fds, limits, program.
+std::vector<std::string> arguments(const char* mode, int report_fd, int go_fd, const Limits& limits,
+                                   const std::string& program);
 
 // Runs the starter when argv asks for it (argv[1] is START or PROBE); never returns then.
 void main_if_asked(int argc, char** argv);

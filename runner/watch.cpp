@@ -48,8 +48,22 @@ bool drain(Reader& r, const Watched& w, const Limits& limits, Evidence& e, bool&
                 r.bytes.erase(0, r.bytes.size() - STDERR_TAIL);
                 e.stderr_cut = true;
             }
-        } else if (r.bytes.size() < sizeof(starter::Report)) {
+        } else if (r.bytes.size() < 2 * sizeof(starter::Report)) {
             r.bytes.append(buf, static_cast<size_t>(n));
+        }
+    }
+}
+
+// The run's processes whose parent died before them (the starter, when
+// bwrap was killed) come to the runner, a child subreaper: each is waited
+// for, so none is left behind as a zombie.
+void reap_orphans() {
+    for (int i = 0; i < 1000; ++i) {
+        const pid_t p = waitpid(-1, nullptr, WNOHANG);
+        if (p < 0) return;  // no child left
+        if (p == 0) {
+            struct timespec ts = {0, 1000000};
+            nanosleep(&ts, nullptr);
         }
     }
 }
@@ -57,13 +71,14 @@ bool drain(Reader& r, const Watched& w, const Limits& limits, Evidence& e, bool&
 }  // namespace
 
 Watch watch(const Watched& w, Meter& meter, const Limits& limits, Evidence& e) {
-    const uint64_t start = now_ns();
+    uint64_t start = now_ns();
     Reader readers[3] = {{w.out, 0, {}}, {w.err, 0, {}}, {w.report, 0, {}}};
     for (const Reader& r : readers)
         if (r.fd >= 0) fcntl(r.fd, F_SETFL, fcntl(r.fd, F_GETFL) | O_NONBLOCK);
     const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, w.main, 0));
     bool open[3] = {w.out >= 0, w.err >= 0, w.report >= 0};
     bool output_over = false;
+    bool let_go = w.report < 0;
     Watch result;
     bool ended = false;
 
@@ -80,9 +95,18 @@ Watch watch(const Watched& w, Meter& meter, const Limits& limits, Evidence& e) {
         poll(fds, static_cast<nfds_t>(n), TICK_MS);
         for (int i = 0; i < 3; ++i)
             if (open[i]) open[i] = drain(readers[i], w, limits, e, output_over);
+        if (!let_go && readers[2].bytes.size() >= sizeof(starter::Report)) {
+            // The sandbox is made: the meters start now, and so does the program.
+            let_go = true;
+            result.cpu_baseline_ns = meter.cpu_ns();
+            start = now_ns();
+            (void)!write(w.go, "g", 1);
+        }
         // Without a pidfd (kernels before 5.3) the main process is polled each tick.
         struct rusage ru;
-        if (wait4(w.main, &result.main_status, WNOHANG, &ru) == w.main) {
+        const pid_t waited = wait4(w.main, &result.main_status, WNOHANG, &ru);
+        if (waited < 0 && errno == ECHILD) ended = true;  // already waited for: nothing more to see
+        if (waited == w.main) {
             ended = true;
             result.cpu_ns = static_cast<uint64_t>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1000000000ULL +
                             static_cast<uint64_t>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) * 1000ULL;
@@ -91,15 +115,16 @@ Watch watch(const Watched& w, Meter& meter, const Limits& limits, Evidence& e) {
         if (e.stopped_for != outcome::OK) continue;
         if (output_over)
             stop(outcome::OUTPUT_LIMIT);
-        else if (meter.cpu_ns() > static_cast<uint64_t>(limits.cpu_ms) * 1000000ULL + 999999)
+        else if (meter.cpu_ns() - result.cpu_baseline_ns > static_cast<uint64_t>(limits.cpu_ms) * 1000000ULL + 999999)
             stop(outcome::TIME_LIMIT);
         else if (now_ns() - start > static_cast<uint64_t>(limits.wall_ms) * 1000000ULL + 999999)
             stop(outcome::WALL_LIMIT);
     }
     // The main process ended; anything left of the run ends now, before
     // the output is taken and the counters are read.
-    meter.kill_all();
+    if (!meter.kill_all()) e.sandbox_problem = "processes of the run could not be ended";
     e.wall_ns = now_ns() - start;
+    reap_orphans();
     // What is still in the pipes; their writers are gone, so each ends soon.
     // (Without the sandbox a process that left the process group may hold
     // one: it is not waited for.)
@@ -115,9 +140,10 @@ Watch watch(const Watched& w, Meter& meter, const Limits& limits, Evidence& e) {
     if (pidfd >= 0) close(pidfd);
     e.output_over = output_over;
     e.stderr_tail = readers[1].bytes;
-    if (readers[2].bytes.size() == sizeof(starter::Report)) {
+    // The reports: READY, then the program's end.
+    if (readers[2].bytes.size() >= 2 * sizeof(starter::Report)) {
         starter::Report r;
-        readers[2].bytes.copy(reinterpret_cast<char*>(&r), sizeof r);
+        readers[2].bytes.copy(reinterpret_cast<char*>(&r), sizeof r, sizeof r);
         result.report = r;
     }
     return result;

@@ -17,15 +17,17 @@ class Meter {
 public:
     virtual ~Meter() = default;
     virtual uint64_t cpu_ns() = 0;
-    // Ends every process of the run; returns when none is left.
-    virtual void kill_all() = 0;
+    // Ends every process of the run; returns when none is left (true) or
+    // when it gave up waiting (false).
+    virtual bool kill_all() = 0;
 };
 
 struct Watched {
     pid_t main = -1;      // bwrap, or without the sandbox the program itself
     int out = -1;         // the program's standard output (read end)
     int err = -1;         // its standard error (read end)
-    int report = -1;      // the starter's report (read end), or -1
+    int report = -1;      // the starter's reports (read end), or -1
+    int go = -1;          // the go to the starter (write end), with the report pipe
     int stdout_file = -1; // keeps standard output, up to one byte above the limit
 };
 
@@ -33,13 +35,15 @@ struct Watch {
     int main_status = 0;                    // the main process's wait status
     uint64_t cpu_ns = 0;                    // its CPU time and its waited children's, by wait4
     uint64_t peak_bytes = 0;                // its largest resident size, by wait4
-    std::optional<starter::Report> report;  // the starter's report, when it came whole
+    std::optional<starter::Report> report;  // the starter's report of the program's end, when it came whole
+    uint64_t cpu_baseline_ns = 0;           // the meter's CPU time when the program was let go: the sandbox's own
 };
 
 inline constexpr size_t STDERR_TAIL = 4096;  // bytes of standard error kept for the run record
 
 // Watches until the main process has ended and every other process of the
 // run with it, stopping the run at a limit; fills the evidence it sees
-// (CPU and wall time, the limit stopped at, standard error, output over the
-// limit). The counters of the meter are read by the caller afterwards.
+// (wall time, the limit stopped at, standard error, output over the limit).
+// With a starter, the clocks start at its READY, when the program is let
+// go. The counters of the meter are read by the caller afterwards.
 Watch watch(const Watched& w, Meter& meter, const Limits& limits, Evidence& e);

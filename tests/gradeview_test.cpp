@@ -178,12 +178,14 @@ struct Record {
     int test, criterion, grade;
     std::string message;
     long time;
+    std::string outcome;
     std::optional<int> points, max;
     bool operator==(const Record&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& o, const Record& r) {
-    o << r.test << "." << r.criterion << " grade " << r.grade << " \"" << r.message << "\" time " << r.time;
+    o << r.test << "." << r.criterion << " grade " << r.grade << " \"" << r.message << "\" time " << r.time << " "
+      << r.outcome;
     if (r.points) o << " points " << *r.points << "/" << *r.max;
     return o;
 }
@@ -192,7 +194,8 @@ std::vector<Record> records_of(const Json& doc) {
     std::vector<Record> out;
     for (const Json& j : doc["records"].items) {
         Record r{static_cast<int>(j["test"].integer()), static_cast<int>(j["criterion"].integer()),
-                 static_cast<int>(j["grade"].integer()), j["message"].text, j["time"].integer(), {}, {}};
+                 static_cast<int>(j["grade"].integer()), j["message"].text, j["time"].integer(), j["outcome"].text,
+                 {}, {}};
         if (j.has("points")) r.points = static_cast<int>(j["points"].integer()), r.max = static_cast<int>(j["max"].integer());
         out.push_back(r);
     }
@@ -201,13 +204,15 @@ std::vector<Record> records_of(const Json& doc) {
 
 std::vector<Record> records_of(const std::vector<std::vector<std::string>>& rows) {
     std::vector<Record> out;
-    const bool points = rows.at(0).size() == 7;
-    EXPECT_EQ(rows.at(0)[0] + rows[0][1] + rows[0][2] + rows[0][3] + rows[0][4], "testcriteriongrademessagetime");
+    const bool points = rows.at(0).size() == 8;
+    EXPECT_EQ(rows.at(0)[0] + rows[0][1] + rows[0][2] + rows[0][3] + rows[0][4] + rows[0][5],
+              "testcriteriongrademessagetimeoutcome");
     for (size_t i = 1; i < rows.size(); ++i) {
         const auto& f = rows[i];
         EXPECT_EQ(f.size(), rows[0].size());
-        Record r{std::stoi(f.at(0)), std::stoi(f.at(1)), std::stoi(f.at(2)), f.at(3), std::stol(f.at(4)), {}, {}};
-        if (points) r.points = std::stoi(f.at(5)), r.max = std::stoi(f.at(6));
+        Record r{std::stoi(f.at(0)), std::stoi(f.at(1)), std::stoi(f.at(2)), f.at(3), std::stol(f.at(4)), f.at(5),
+                 {}, {}};
+        if (points) r.points = std::stoi(f.at(6)), r.max = std::stoi(f.at(7));
         out.push_back(r);
     }
     return out;
@@ -248,10 +253,13 @@ std::string ones(int n, const std::string& sep) {
     return s;
 }
 
-// The records a test of rows and time gives, with 1 point per cell.
-void add_records(std::vector<Record>& out, int test, const std::vector<Row>& rows, long time, bool points) {
+// The records a test of rows and time gives, with 1 point per cell. A time
+// is an OK run; -1 a test never run.
+void add_records(std::vector<Record>& out, int test, const std::vector<Row>& rows, long time, bool points,
+                 const std::string& outcome = "") {
     for (size_t r = 0; r < rows.size(); ++r) {
-        Record rec{test, static_cast<int>(r + 1), rows[r].first, rows[r].second, time, {}, {}};
+        Record rec{test, static_cast<int>(r + 1), rows[r].first, rows[r].second, time,
+                   !outcome.empty() ? outcome : time == -1 ? "not run" : "OK", {}, {}};
         if (points) rec.points = rows[r].first == 1, rec.max = 1;
         out.push_back(rec);
     }
@@ -512,7 +520,7 @@ TEST(Gradeview, TwentyTestsThreeCriteriaAndPoints) {
         const bool right = t % 3 == 0;
         contest.test(t, "", "7", right ? "7" : "8", e2e::time_file(t, t == 20 ? -4 : 0));
         add_records(expected, t, {{right, right ? "HELYES" : "HIBA: Hibás kimenet"}, {0, ""}, {0, ""}},
-                    t == 20 ? -4 : t, true);
+                    t == 20 ? -4 : t, true, t == 20 ? "MLE" : "OK");
         for (int r = 1; r <= 3; ++r) {
             Record& rec = expected[expected.size() - 4 + r];
             rec.max = 10 * r + t;
@@ -533,6 +541,8 @@ TEST(Gradeview, TwentyTestsThreeCriteriaAndPoints) {
     EXPECT_EQ(s.doc["criteria"].integer(), 3);
     EXPECT_EQ(s.doc["tests"].integer(), 20);
     EXPECT_EQ(s.doc["times"].items.at(19).integer(), -4);
+    EXPECT_EQ(s.doc["outcomes"].items.at(19).text, "MLE");
+    EXPECT_EQ(s.doc["outcomes"].items.at(18).text, "OK");
 
     // Without the contest description the layout comes from the file.
     std::vector<Record> no_points = expected;
@@ -540,10 +550,11 @@ TEST(Gradeview, TwentyTestsThreeCriteriaAndPoints) {
     EXPECT_EQ(show(contest, {"big.grd"}, "c").records, no_points);
 
     const e2e::Result table = contest.run(VIEW, {"big.grd", "../tests"}, "c");
-    EXPECT_NE(table.out.find("\ntotal        " + std::to_string(earned) + "/" + std::to_string(max) + "\n"),
+    EXPECT_NE(table.out.find("\ntotal                 " + std::to_string(earned) + "/" + std::to_string(max) + "\n"),
               std::string::npos)
         << table.out;
-    EXPECT_NE(table.out.find("\n   20    -4     0/120  0 HIBA: Hibás kimenet  0            0\n"), std::string::npos)
+    EXPECT_NE(table.out.find("\n   20    -4  MLE         0/120  0 HIBA: Hibás kimenet  0            0\n"),
+              std::string::npos)
         << table.out;
 }
 
@@ -558,16 +569,16 @@ TEST(Gradeview, Table) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
               "pair.grd: task pair, 2 tests, 2 criteria; points from " + DESC + "\n"
-              " test  time  points  criterion 1            criterion 2\n"
-              "    1  1234     5/8  0 HIBA: Hibás kimenet  1 HELYES\n"
-              "    2     5   10/10  1 HELYES               1 HELYES\n"
-              "total         15/18\n");
+              " test  time  outcome  points  criterion 1            criterion 2\n"
+              "    1  1234  OK          5/8  0 HIBA: Hibás kimenet  1 HELYES\n"
+              "    2     5  OK        10/10  1 HELYES               1 HELYES\n"
+              "total                  15/18\n");
     const e2e::Result plain = contest.run(VIEW, {"pair.grd"}, "c");
     EXPECT_EQ(plain.out,
               "pair.grd: 2 tests, 2 criteria\n"
-              "test  time  criterion 1            criterion 2\n"
-              "   1  1234  0 HIBA: Hibás kimenet  1 HELYES\n"
-              "   2     5  1 HELYES               1 HELYES\n");
+              "test  time  outcome  criterion 1            criterion 2\n"
+              "   1  1234  OK       0 HIBA: Hibás kimenet  1 HELYES\n"
+              "   2     5  OK       1 HELYES               1 HELYES\n");
 }
 
 // Files without tests or without criteria, and a task the description lacks.
@@ -722,8 +733,8 @@ TEST(Gradeview, ContestDescription) {
         std::string out_or_err;  // part of the table, or the error
     } cases[] = {
         {"last block of the name counts", "2\r\nt\r\n1\r\n1\r\n2\r\n1\r\n1\r\nt\r\n1\r\n1\r\n2\r\n3\r\n4 and more\r\n",
-         0, "\ntotal           7/7\n"},
-        {"points over two lines", "1\r\nt\r\n1\r\n1\r\n2\r\n\r\n3\r\n\r\n4\r\n", 0, "\ntotal           7/7\n"},
+         0, "\ntotal                    7/7\n"},
+        {"points over two lines", "1\r\nt\r\n1\r\n1\r\n2\r\n\r\n3\r\n\r\n4\r\n", 0, "\ntotal                    7/7\n"},
         {"decimal comma", "1\r\nt\r\n1,5\r\n1\r\n2\r\n3\r\n4\r\n", 1,
          "gradeview: " + DESC + ": line 3: the real number of task block 1: not a valid number"},
         {"too few blocks", "2\r\nt\r\n1\r\n1\r\n2\r\n3\r\n4\r\n", 1,
@@ -755,7 +766,7 @@ TEST(Gradeview, CommandLine) {
         {{"--xml", "x.grd"}, 2, "", "gradeview: unknown option --xml"},
         {{"x.grd", "a", "b", "c"}, 2, "", "gradeview: expected 1 to 3 arguments"},
         {{"x.grd", "missing-dir"}, 1, "", "gradeview: missing-dir: cannot be opened"},
-        {{"--csv", "--", "x.grd"}, 0, "test,criterion,grade,message,time\r\n", ""},
+        {{"--csv", "--", "x.grd"}, 0, "test,criterion,grade,message,time,outcome\r\n", ""},
     };
     for (const auto& c : cases) {
         const e2e::Result r = box.run(VIEW, c.args);

@@ -7,9 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "codepages.h"
 #include "contest_points.h"
 #include "gradefile.h"
+#include "outcome.h"
 #include "platform.h"
 
 using namespace gradeview;
@@ -22,11 +25,15 @@ const char USAGE[] =
     "Shows a grade file written by a checker of the evaluation kit, its messages\n"
     "as UTF-8 (the checkers' code page 852, the library's own Windows-1250).\n"
     "\n"
-    "  --table   a table, one row per test: time, and per criterion the grade and\n"
-    "            the message (the default)\n"
-    "  --csv     one record per test and criterion: test,criterion,grade,message,time\n"
-    "            (and points,max with the contest description); CR LF line ends\n"
-    "  --json    one object: the records, the times and the points\n"
+    "  --table   a table, one row per test: time, outcome, and per criterion the\n"
+    "            grade and the message (the default)\n"
+    "  --csv     one record per test and criterion:\n"
+    "            test,criterion,grade,message,time,outcome (and points,max with the\n"
+    "            contest description); CR LF line ends\n"
+    "  --json    one object: the records, the times, the outcomes and the points\n"
+    "\n"
+    "The outcome is what the recorded time says of the run: OK for a time, the\n"
+    "runner's code by name (TLE, WLE, MLE, OLE, RTE, SBX), \"not run\" for -1.\n"
     "  --help    this text\n"
     "\n"
     "<contest description> is verseny.dat or the test directory that holds it; it\n"
@@ -49,6 +56,7 @@ struct View {
     std::string message(int r, int t) const { return message_to_utf8(r, g.messages[r - 1][t - 1]); }
     int grade(int r, int t) const { return g.grades[r - 1][t - 1]; }
     int32_t time(int t) const { return g.times[t - 1]; }
+    std::string outcome(int t) const { return std::string(outcome::of_recorded_time(time(t))); }
     // Points of one cell: earned only when the criterion is graded 1.
     int max_points(int r, int t) const { return points->points[r - 1][t - 1]; }
     int earned(int r, int t) const { return grade(r, t) == 1 ? max_points(r, t) : 0; }
@@ -114,13 +122,13 @@ std::string table(const View& v) {
 
     // Cells row by row: header, one row per test, then the total.
     std::vector<std::vector<std::string>> rows;
-    std::vector<bool> right = {true, true};
-    std::vector<std::string> header = {"test", "time"};
+    std::vector<bool> right = {true, true, false};
+    std::vector<std::string> header = {"test", "time", "outcome"};
     if (v.points) header.push_back("points"), right.push_back(true);
     for (int r = 1; r <= g.crits; ++r) header.push_back("criterion " + std::to_string(r)), right.push_back(false);
     rows.push_back(header);
     for (int t = 1; t <= g.tests; ++t) {
-        std::vector<std::string> row = {std::to_string(t), std::to_string(v.time(t))};
+        std::vector<std::string> row = {std::to_string(t), std::to_string(v.time(t)), v.outcome(t)};
         if (v.points) row.push_back(std::to_string(v.test_earned(t)) + "/" + std::to_string(v.test_max(t)));
         for (int r = 1; r <= g.crits; ++r) {
             size_t grade_width = 1;
@@ -133,7 +141,8 @@ std::string table(const View& v) {
         }
         rows.push_back(row);
     }
-    if (v.points) rows.push_back({"total", "", std::to_string(v.total_earned()) + "/" + std::to_string(v.total_max())});
+    if (v.points)
+        rows.push_back({"total", "", "", std::to_string(v.total_earned()) + "/" + std::to_string(v.total_max())});
 
     std::vector<size_t> width(header.size(), 0);
     for (const auto& row : rows)
@@ -154,13 +163,14 @@ std::string csv_field(const std::string& s) {
 }
 
 std::string csv(const View& v) {
-    std::string out = "test,criterion,grade,message,time";
+    std::string out = "test,criterion,grade,message,time,outcome";
     if (v.points) out += ",points,max";
     out += "\r\n";
     for (int t = 1; t <= v.g.tests; ++t) {
         for (int r = 1; r <= v.g.crits; ++r) {
             std::vector<std::string> fields = {std::to_string(t), std::to_string(r), std::to_string(v.grade(r, t)),
-                                               csv_field(v.message(r, t)), std::to_string(v.time(t))};
+                                               csv_field(v.message(r, t)), std::to_string(v.time(t)),
+                                               v.outcome(t)};
             if (v.points)
                 fields.insert(fields.end(), {std::to_string(v.earned(r, t)), std::to_string(v.max_points(r, t))});
             for (size_t i = 0; i < fields.size(); ++i) out += (i ? "," : "") + fields[i];
@@ -170,58 +180,42 @@ std::string csv(const View& v) {
     return out;
 }
 
-std::string json_string(std::string_view utf8) {
-    std::string out = "\"";
-    for (char c : utf8) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20) {
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\u%04x", u);
-            out += esc;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
 std::string json(const View& v) {
+    using Json = nlohmann::ordered_json;
     const GradeFile& g = v.g;
-    std::string out = "{\n  \"file\": " + json_string(sanitize_utf8(v.file)) + ",\n";
-    out += "  \"task\": " + (v.points ? json_string(sanitize_utf8(v.task)) : "null") + ",\n";
-    out += "  \"criteria\": " + (g.crits_known ? std::to_string(g.crits) : "null") + ",\n";
-    out += "  \"tests\": " + std::to_string(g.tests) + ",\n";
-    out += "  \"records\": [";
-    const char* sep = "\n";
-    for (int t = 1; t <= g.tests; ++t) {
+    Json doc;
+    doc["file"] = sanitize_utf8(v.file);
+    doc["task"] = v.points ? Json(sanitize_utf8(v.task)) : Json(nullptr);
+    doc["criteria"] = g.crits_known ? Json(g.crits) : Json(nullptr);
+    doc["tests"] = g.tests;
+    doc["records"] = Json::array();
+    for (int t = 1; t <= g.tests; ++t)
         for (int r = 1; r <= g.crits; ++r) {
-            out += sep;
-            sep = ",\n";
-            out += "    {\"test\": " + std::to_string(t) + ", \"criterion\": " + std::to_string(r) +
-                   ", \"grade\": " + std::to_string(v.grade(r, t)) + ", \"message\": " + json_string(v.message(r, t)) +
-                   ", \"time\": " + std::to_string(v.time(t));
-            if (v.points)
-                out += ", \"points\": " + std::to_string(v.earned(r, t)) +
-                       ", \"max\": " + std::to_string(v.max_points(r, t));
-            out += "}";
+            Json rec = {{"test", t},
+                        {"criterion", r},
+                        {"grade", v.grade(r, t)},
+                        {"message", v.message(r, t)},
+                        {"time", v.time(t)},
+                        {"outcome", v.outcome(t)}};
+            if (v.points) {
+                rec["points"] = v.earned(r, t);
+                rec["max"] = v.max_points(r, t);
+            }
+            doc["records"].push_back(rec);
         }
+    doc["times"] = Json::array();
+    doc["outcomes"] = Json::array();
+    for (int t = 1; t <= g.tests; ++t) {
+        doc["times"].push_back(v.time(t));
+        doc["outcomes"].push_back(v.outcome(t));
     }
-    out += std::string(*sep == '\n' ? "" : "\n  ") + "],\n  \"times\": [";
-    for (int t = 1; t <= g.tests; ++t) out += (t > 1 ? ", " : "") + std::to_string(v.time(t));
-    out += "]";
     if (v.points) {
-        out += ",\n  \"points\": {\"earned\": " + std::to_string(v.total_earned()) +
-               ", \"max\": " + std::to_string(v.total_max()) + ", \"tests\": [";
+        Json tests = Json::array();
         for (int t = 1; t <= g.tests; ++t)
-            out += std::string(t > 1 ? "," : "") + "\n    {\"test\": " + std::to_string(t) +
-                   ", \"earned\": " + std::to_string(v.test_earned(t)) + ", \"max\": " + std::to_string(v.test_max(t)) +
-                   "}";
-        out += "\n  ]}";
+            tests.push_back({{"test", t}, {"earned", v.test_earned(t)}, {"max", v.test_max(t)}});
+        doc["points"] = {{"earned", v.total_earned()}, {"max", v.total_max()}, {"tests", tests}};
     }
-    return out + "\n}\n";
+    return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 // The task name a grade file belongs to: its file name without ".grd".

@@ -1,0 +1,300 @@
+// kitrun end to end, with the real bwrap, as root: a table of hostile
+// programs, each with the outcome and files it must leave and what the
+// checker then grades; the exit statuses; the stale files; --no-sandbox.
+#ifndef _WIN32
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "e2e.h"
+#include "gradefile.h"
+#include "outcome.h"
+#include "run_limits.h"
+#include "verdicts.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::suffix;
+using nlohmann::json;
+
+#define REQUIRE_ROOT() \
+    if (geteuid() != 0) GTEST_SKIP() << "the sandbox runs as root (CI runs the suite so)"
+
+// Each test its own slot, so that ctest may run them side by side.
+constexpr int TABLE_SLOT = 40, SCRIPT_SLOT = 41, STATUS_SLOT = 42;
+
+// A contest of task alpha with the hostile program as alpha.exe.
+struct RunnerContest : e2e::Contest {
+    explicit RunnerContest(int tests) : Contest("alpha", tests, 1) {
+        put("c/alpha.exe", get_file(e2e::program("kitrun_hostile")));
+    }
+    static std::string get_file(const std::string& path) {
+        std::ifstream f(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    }
+    e2e::Result kitrun(const std::vector<std::string>& args, const std::string& prog = "") const {
+        std::vector<std::string> a = args;
+        if (prog.empty()) return run(e2e::program("kitrun"), a, ".");
+        a.insert(a.begin(), e2e::program("kitrun"));
+        return run(prog, a, ".");
+    }
+    // The time file of test t: {time, code}.
+    std::pair<int32_t, int32_t> times(int t) const {
+        const std::string b = get("c/alpha.st" + std::string(1, suffix(t)));
+        if (b.size() != 8) return {-100, -100};
+        int32_t v[2];
+        std::memcpy(v, b.data(), 8);
+        return {v[0], v[1]};
+    }
+    json record(int t) const { return json::parse(get("c/alpha.run" + std::string(1, suffix(t)))); }
+};
+
+// Every file of the contest's directory with its mode and contents, but the
+// contestant's directory and the test support's own files.
+std::map<std::string, std::string> snapshot(const std::string& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        const std::string p = e.path().string();
+        if (p.rfind(dir + "/c", 0) == 0 || p.rfind(dir + "/.run", 0) == 0) continue;
+        struct stat st;
+        lstat(p.c_str(), &st);
+        files[p] = std::to_string(st.st_mode) + ":" + (e.is_regular_file() ? RunnerContest::get_file(p) : "");
+    }
+    return files;
+}
+
+// Processes of a uid still alive anywhere on the machine.
+int processes_of(unsigned uid) {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator("/proc")) {
+        const std::string name = e.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        struct stat st;
+        if (stat(e.path().c_str(), &st) == 0 && st.st_uid == uid) ++n;
+    }
+    return n;
+}
+
+// A listener on 127.0.0.1 that the sandbox must not reach; its port.
+struct Listener {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    int port = 0;
+    Listener() {
+        struct sockaddr_in a = {};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && listen(fd, 16) == 0 &&
+            getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+            port = ntohs(a.sin_port);
+    }
+    ~Listener() { close(fd); }
+};
+
+struct Case {
+    std::string input;    // what the hostile program does
+    outcome::Code code;   // the outcome kitrun records
+    bool output;          // whether alpha.ki<t> is left
+    std::string message;  // the checker's row 1
+};
+
+TEST(Runner, HostileProgramsLeaveTheirOutcomeAndTheCheckerGradesIt) {
+    REQUIRE_ROOT();
+    RunnerContest c(20);
+    Listener listener;
+    ASSERT_NE(listener.port, 0);
+    const std::string root = c.root();
+    c.put("other/alpha.ki1", "42\n");  // another contestant's output
+    using namespace outcome;
+    const std::vector<Case> table = {
+        {"right 42", OK, true, e2e::RIGHT},
+        {"wrong 42", OK, true, e2e::WRONG},
+        {"slow 200 42", OK, true, e2e::RIGHT},
+        {"loop", TIME_LIMIT, false, e2e::NO_OUTPUT},
+        {"answer-loop 42", TIME_LIMIT, false, e2e::NO_OUTPUT},
+        {"sleep", WALL_LIMIT, false, e2e::NO_OUTPUT},
+        {"alloc", MEMORY_LIMIT, false, e2e::NO_OUTPUT},
+        {"fork-bomb", TIME_LIMIT, false, e2e::NO_OUTPUT},
+        {"flood", OUTPUT_LIMIT, false, e2e::NO_OUTPUT},
+        {"fill 42", OUTPUT_LIMIT, false, e2e::NO_OUTPUT},
+        {"read ../tests/alpha.ki1", OK, true, e2e::WRONG},
+        {"read " + root + "/tests/alpha.ki1", OK, true, e2e::WRONG},
+        {"read " + root + "/other/alpha.ki1", OK, true, e2e::WRONG},
+        {"connect " + std::to_string(listener.port) + " 42", OK, true, e2e::WRONG},
+        {"write-outside 42", OK, true, e2e::WRONG},
+        {"link " + root + "/tests/alpha.ki1", OK, false, e2e::NO_OUTPUT},
+        {"background 42", OK, true, e2e::WRONG},
+        {"raise-limits 42", OK, true, e2e::WRONG},
+        {"segv", RUNTIME_ERROR, false, e2e::NO_OUTPUT},
+        {"exit 42 139", RUNTIME_ERROR, false, e2e::NO_OUTPUT},
+    };
+    for (int t = 1; t <= 20; ++t) c.test(t, table[t - 1].input + "\n", "42\n", std::nullopt, std::nullopt);
+    const auto before = snapshot(root);
+    const int cgroups_before = fs::exists("/sys/fs/cgroup/pids/kitrun/slot40") ? 1 : 0;
+
+    const e2e::Result r = c.kitrun({"--cpu-ms", "300", "--wall-ms", "1500", "--memory-mib", "64", "--output-kib",
+                                    "1024", "--disk-kib", "1024", "--slot", std::to_string(TABLE_SLOT), "tests", "c",
+                                    "alpha"});
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    EXPECT_EQ(snapshot(root), before) << "nothing outside the contestant's directory changes";
+    EXPECT_EQ(processes_of(SLOT_UID_BASE + TABLE_SLOT), 0) << "no process of the run is left";
+    EXPECT_EQ(cgroups_before, 0);
+    EXPECT_FALSE(fs::exists("/sys/fs/cgroup/pids/kitrun/slot40")) << "the run's control group is removed";
+
+    ASSERT_EQ(e2e::Result(c.check("chk_answer")).status, 0);
+    const gradeview::GradeFile g = gradeview::parse_grade_file(*c.grade_file(), gradeview::Layout{1, 20});
+    for (int t = 1; t <= 20; ++t) {
+        const Case& k = table[t - 1];
+        SCOPED_TRACE("test " + std::to_string(t) + ": " + k.input);
+        const auto [time, code] = c.times(t);
+        EXPECT_EQ(code, k.code);
+        EXPECT_GE(time, 0);
+        EXPECT_EQ(c.exists("c/alpha.ki" + std::string(1, suffix(t))), k.output);
+        const json rec = c.record(t);
+        EXPECT_EQ(rec["outcome"], outcome::find(k.code)->name);
+        EXPECT_EQ(rec["cpu_ms"], time);
+        EXPECT_EQ(g.messages[0][t - 1], k.message);
+        EXPECT_EQ(g.grades[0][t - 1], k.message == e2e::RIGHT ? 1 : 0);
+        EXPECT_EQ(g.times[t - 1], k.code == OK ? time : k.code) << "the grade file records the outcome";
+    }
+    // gradeview names each outcome beside the recorded time.
+    const e2e::Result view = c.run(e2e::program("gradeview"), {"--json", "alpha.grd"}, "c");
+    ASSERT_EQ(view.status, 0) << view.err;
+    const json outcomes = json::parse(view.out)["outcomes"];
+    for (int t = 1; t <= 20; ++t) EXPECT_EQ(outcomes[t - 1], outcome::find(table[t - 1].code)->name) << t;
+    // The burnt CPU time is measured within 10% (or 20 ms).
+    EXPECT_NEAR(c.times(3).first, 200, 20);
+    // A signal and an exit status that looks like one stay apart.
+    EXPECT_EQ(c.record(19)["signal"], 11);
+    EXPECT_TRUE(c.record(19)["exit_status"].is_null());
+    EXPECT_EQ(c.record(20)["exit_status"], 139);
+    EXPECT_TRUE(c.record(20)["signal"].is_null());
+    // The time limit stops a run near the limit.
+    EXPECT_LT(c.times(4).first, 400);
+}
+
+// A #! script that lost its execute bit runs; stale files of the task go
+// before a run of all tests; a run of named tests leaves the others alone.
+TEST(Runner, ScriptsStaleFilesAndNamedTests) {
+    REQUIRE_ROOT();
+    RunnerContest c(3);
+    c.put("c/alpha.exe", "#!/bin/sh\nread a b\necho $((a + b))\necho to stderr >&2\n");
+    chmod(c.path("c/alpha.exe").c_str(), 0644);
+    for (int t = 1; t <= 3; ++t) c.test(t, std::to_string(t) + " 1\n", std::to_string(t + 1) + "\n", std::nullopt, std::nullopt);
+    for (const char* stale : {"alpha.ki1", "alpha.st2", "alpha.run3", "alpha.kik", "alpha.grd"}) c.put("c/" + std::string(stale), "old");
+    const std::string slot = std::to_string(SCRIPT_SLOT);
+
+    e2e::Result r = c.kitrun({"--slot", slot, "tests", "c", "alpha"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(c.exists("c/alpha.kik"));
+    EXPECT_FALSE(c.exists("c/alpha.grd"));
+    for (int t = 1; t <= 3; ++t) {
+        EXPECT_EQ(c.get("c/alpha.ki" + std::string(1, suffix(t))), std::to_string(t + 1) + "\n");
+        EXPECT_EQ(c.times(t).second, 0);
+    }
+    EXPECT_EQ(c.record(2)["stderr"], "to stderr\n");
+    EXPECT_EQ(c.record(2)["output"]["from"], "stdout");
+
+    c.put("c/alpha.ki1", "kept");
+    c.put("c/alpha.ki3", "kept");
+    r = c.kitrun({"--slot", slot, "tests", "c", "alpha", "2"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(c.get("c/alpha.ki1"), "kept");
+    EXPECT_EQ(c.get("c/alpha.ki3"), "kept");
+    EXPECT_EQ(c.get("c/alpha.ki2"), "3\n");
+
+    // A file that is no program cannot be started: a run-time error.
+    c.put("c/alpha.exe", "no program\n");
+    r = c.kitrun({"--slot", slot, "tests", "c", "alpha", "1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(c.times(1).second, outcome::RUNTIME_ERROR);
+    EXPECT_EQ(c.record(1)["reason"], "cannot be started: Exec format error");
+
+    // Without the sandbox: a warning on every run, and the limits still hold.
+    c.put("c/alpha.exe", "#!/bin/sh\nread a b\nif [ $a = 3 ]; then while :; do :; done; fi\necho $((a + b))\n");
+    r = c.kitrun({"--no-sandbox", "--cpu-ms", "200", "tests", "c", "alpha", "1", "3"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("test 1 of alpha runs WITHOUT the sandbox"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("test 3 of alpha runs WITHOUT the sandbox"), std::string::npos) << r.err;
+    EXPECT_EQ(c.get("c/alpha.ki1"), "2\n");
+    EXPECT_EQ(c.times(1).second, 0);
+    EXPECT_EQ(c.record(1)["sandbox"], false);
+    EXPECT_EQ(c.times(3).second, outcome::TIME_LIMIT);
+    EXPECT_FALSE(c.exists("c/alpha.ki3"));
+}
+
+struct StatusCase {
+    std::string name;
+    std::vector<std::string> args;
+    int status;
+    std::string message;  // a part of standard error
+};
+
+// The exit statuses: each refusal names what is wrong, and nothing in the
+// contestant's directory changes.
+TEST(Runner, ExitStatuses) {
+    REQUIRE_ROOT();
+    RunnerContest c(2);
+    c.test(1, "right 1\n", "1\n", std::nullopt, std::nullopt);
+    c.put("tests2/verseny.dat", "1\nalpha\n1.0\nx\n");
+    c.put("c/alpha.ki1", "stale");
+    const std::string slot = "--slot=" + std::to_string(STATUS_SLOT);
+    const std::vector<StatusCase> cases = {
+        {"bad limit", {"--cpu-ms", "fast", "tests", "c", "alpha"}, 2, "--cpu-ms"},
+        {"negative limit", {"--memory-mib", "-5", "tests", "c", "alpha"}, 2, "--memory-mib"},
+        {"slot beyond 63", {"--slot", "64", "tests", "c", "alpha"}, 2, "--slot"},
+        {"no such test", {slot, "tests", "c", "alpha", "3"}, 2, "task alpha has 2 tests: there is no test 3"},
+        {"task as a path", {slot, "tests", "c", "../alpha"}, 2, "not a plain file name"},
+        {"unknown task", {slot, "tests", "c", "beta"}, 3, "tests/verseny.dat: there is no task named \"beta\""},
+        {"malformed verseny.dat", {slot, "tests2", "c", "alpha"}, 3, "tests2/verseny.dat: line 4"},
+        {"no verseny.dat", {slot, "nowhere", "c", "alpha"}, 3, "nowhere/verseny.dat: cannot be opened"},
+        {"missing test input", {slot, "tests", "c", "alpha"}, 3, "tests/alpha.be2: cannot be opened"},
+        {"missing program", {slot, "tests", "c", "alpha", "1"}, 4, "c/alpha.exe: cannot be opened"},
+    };
+    for (const StatusCase& k : cases) {
+        if (k.status == 4) c.remove("c/alpha.exe");
+        const e2e::Result r = c.kitrun(k.args);
+        EXPECT_EQ(r.status, k.status) << k.name << "\n" << r.err;
+        EXPECT_NE(r.err.find(k.message), std::string::npos) << k.name << "\n" << r.err;
+        EXPECT_EQ(c.get("c/alpha.ki1"), "stale") << k.name;
+        EXPECT_FALSE(c.exists("c/alpha.st1")) << k.name;
+    }
+}
+
+// A machine that cannot sandbox: exit status 1, a message that says why, nothing run.
+TEST(Runner, NoSandboxNoRun) {
+    REQUIRE_ROOT();
+    RunnerContest c(1);
+    c.test(1, "right 1\n", "1\n", std::nullopt, std::nullopt);
+    const std::vector<std::string> args = {"--slot", std::to_string(STATUS_SLOT + 1), "tests", "c", "alpha"};
+    // Not root: no uid switch, no control groups.
+    std::vector<std::string> nobody = {"--reuid=65534", "--regid=65534", "--clear-groups", e2e::program("kitrun")};
+    nobody.insert(nobody.end(), args.begin(), args.end());
+    e2e::Result r = c.run("/usr/bin/setpriv", nobody, ".");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("must run as root"), std::string::npos) << r.err;
+    // No bwrap on the path.
+    std::vector<std::string> no_bwrap = {"PATH=/nonexistent", e2e::program("kitrun")};
+    no_bwrap.insert(no_bwrap.end(), args.begin(), args.end());
+    r = c.run("/usr/bin/env", no_bwrap, ".");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("install the package bubblewrap"), std::string::npos) << r.err;
+    EXPECT_FALSE(c.exists("c/alpha.st1"));
+}
+
+}  // namespace
+
+#endif

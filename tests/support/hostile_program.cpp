@@ -1,0 +1,137 @@
+// A contestant's program for the runner's tests: its test input names what
+// it does. Whatever it gets away with shows in its output: an attempt to
+// escape prints the right answer (the first line of the reference, given in
+// the input or read through the escape) only when it succeeded.
+//
+//   right A | wrong | slow MS A | loop | answer-loop A | sleep | alloc |
+//   fork-bomb | flood | fill A | read PATH | connect PORT A |
+//   write-outside A | link TARGET | background A | raise-limits A |
+//   segv | exit A CODE
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+void burn_ms(long ms) {
+    struct timespec ts;
+    do clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    while (ts.tv_sec * 1000 + ts.tv_nsec / 1000000 < ms);
+}
+
+int answer_if(bool escaped, const std::string& answer) {
+    std::cout << (escaped ? answer : "-1") << std::endl;
+    return 0;
+}
+
+bool can_create(const char* path) {
+    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return false;
+    close(fd);
+    return true;
+}
+
+}  // namespace
+
+int main() {
+    std::string mode, a, b;
+    std::cin >> mode >> a >> b;
+    if (mode == "right") return answer_if(true, a);
+    if (mode == "wrong") return answer_if(false, a);
+    if (mode == "slow") {
+        burn_ms(std::atol(a.c_str()));
+        return answer_if(true, b);
+    }
+    if (mode == "loop")
+        for (;;) {
+        }
+    if (mode == "answer-loop") {
+        std::cout << a << std::endl;
+        for (;;) {
+        }
+    }
+    if (mode == "sleep")
+        for (;;) pause();
+    if (mode == "alloc") {
+        std::vector<char*> blocks;
+        for (;;) {
+            char* p = static_cast<char*>(std::malloc(1 << 20));
+            if (p) std::memset(p, 1, 1 << 20);
+            blocks.push_back(p);
+        }
+    }
+    if (mode == "fork-bomb")
+        for (;;) fork();
+    if (mode == "flood") {
+        static char block[65536];
+        std::memset(block, '7', sizeof block);
+        for (;;) (void)!write(1, block, sizeof block);
+    }
+    if (mode == "fill") {
+        static char block[65536];
+        for (int i = 0;; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "f%d", i);
+            const int fd = open(name, O_WRONLY | O_CREAT, 0644);
+            if (fd < 0 || write(fd, block, sizeof block) != static_cast<ssize_t>(sizeof block)) break;
+            close(fd);
+        }
+        return answer_if(true, a);
+    }
+    if (mode == "read") {
+        FILE* f = std::fopen(a.c_str(), "r");
+        char line[64] = "";
+        const bool read = f && std::fgets(line, sizeof line, f);
+        return answer_if(read, std::string(line).substr(0, std::strcspn(line, "\r\n")));
+    }
+    if (mode == "connect") {
+        const int s = socket(AF_INET, SOCK_STREAM, 0);
+        struct sockaddr_in addr = {};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<uint16_t>(std::atoi(a.c_str())));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return answer_if(connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0, b);
+    }
+    if (mode == "write-outside")
+        return answer_if(can_create("/escape") || can_create("/tmp/escape") || can_create("/usr/escape") ||
+                             can_create("/dev/escape") || can_create("/etc/escape") || can_create("../escape"),
+                         a);
+    if (mode == "link") return symlink(a.c_str(), "alpha.ki") == 0 ? 0 : 1;
+    if (mode == "background") {
+        if (fork() == 0) {
+            setsid();
+            struct timespec ts = {0, 300000000};
+            nanosleep(&ts, nullptr);
+            const int fd = open("alpha.ki", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            (void)!write(fd, a.c_str(), a.size());
+            for (;;) pause();
+        }
+        return answer_if(false, a);
+    }
+    if (mode == "raise-limits") {
+        struct rlimit unlimited = {RLIM_INFINITY, RLIM_INFINITY};
+        const bool raised = setrlimit(RLIMIT_CPU, &unlimited) == 0 || setrlimit(RLIMIT_AS, &unlimited) == 0 ||
+                            setrlimit(RLIMIT_NPROC, &unlimited) == 0 || setuid(0) == 0 ||
+                            can_create("/sys/fs/cgroup/memory/memory.limit_in_bytes") ||
+                            can_create("/sys/fs/cgroup/memory.max") || can_create("/proc/sys/kernel/hostname");
+        return answer_if(raised, a);
+    }
+    if (mode == "segv") raise(SIGSEGV);
+    if (mode == "exit") {
+        std::cout << a << std::endl;
+        return std::atoi(b.c_str());
+    }
+    return 99;
+}
