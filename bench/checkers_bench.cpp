@@ -232,7 +232,7 @@ void BM_Floor(benchmark::State& state, const std::string& task) {
     for (auto _ : state) {
         for (const std::string& p : paths) {
             f.open(p);
-            while (f.more()) {
+            while (f.peek() >= 0) {
                 sum += read_int(f);
                 if (io_result() != 0) break;
             }

@@ -2,8 +2,8 @@
 
 #include "iostatus.h"
 
-void BinFile::open_read_write(const std::string& path, platform::Links links) {
-    if (open_with([&](platform::Handle& h) { return platform::open_read_write(path, h, links); })) offset_ = 0;
+void BinFile::open(const std::string& path, platform::Links links) {
+    if (open_with([&](platform::Handle& h) { return platform::open_read(path, h, links); })) offset_ = 0;
 }
 
 int32_t BinFile::read_record() {
@@ -21,7 +21,7 @@ int32_t BinFile::read_record() {
             return 0;
         }
         if (got == 0) {
-            io_fail(IO_PAST_END, offset_ + have);
+            io_fail(IO_READ_FAILED, offset_ + have);
             return 0;
         }
         have += got;

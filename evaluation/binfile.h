@@ -9,8 +9,8 @@
 
 class BinFile : public FileStream {
 public:
-    // Opens an existing file for reading and writing; a file still open is closed first.
-    void open_read_write(const std::string& path, platform::Links links = platform::Links::FOLLOW);
+    // Opens an existing file for reading only; a file still open is closed first.
+    void open(const std::string& path, platform::Links links = platform::Links::FOLLOW);
     // Reads the next record; a record cut short by the end of the file fails with 100.
     int32_t read_record();
 

@@ -4,12 +4,10 @@
 #include "contest_file.h"
 #include "driver.h"
 #include "iostatus.h"
+#include "library_messages.h"
 #include "platform.h"
 #include "results.h"
 #include "textin.h"
-
-std::string TESTDIR;
-std::string TNAME;
 
 void INIT(int argc, char** argv) {
     TESTDIR = cut255(argc > 1 ? argv[1] : "");
@@ -17,11 +15,11 @@ void INIT(int argc, char** argv) {
 
     const Contest contest = read_contest(cut255(TESTDIR + platform::PATH_SEP + "verseny.dat"), TNAME);
     if (contest.fault) {
-        if (contest.fault->code == 1) {
+        if (contest.fault->code == CONTEST_NOT_OPENED) {
             platform::write_stdout("verseny.dat file does not exist\r\n");
-            platform::exit_process(1);
+            platform::exit_process(CONTEST_NOT_OPENED);
         }
-        runtime_error(contest.fault->code, contest.fault->offset);
+        fail_run(contest.fault->code, contest.fault->offset);
     }
     // The last block of the task's name counts; without one TASK stays empty.
     if (const ContestTask* task = contest.find(TNAME)) {
@@ -35,9 +33,9 @@ void INIT(int argc, char** argv) {
     }
 
     BinFile exe;
-    exe.open_read_write(cut255(TNAME + ".exe"));
+    exe.open(cut255(TNAME + ".exe"));
     if (io_result() != 0) {
-        set_message(1, 1, "HIBA: nincs EXE \xE1llom\xE1ny!");
+        set_message(1, 1, MSG_NO_EXE);
         DONE();
     }
     exe.close();

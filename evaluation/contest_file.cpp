@@ -16,7 +16,7 @@ const ContestTask* Contest::find(const std::string& name) const {
 std::string ContestFault::describe(const std::string& path) const {
     std::string what;
     switch (code) {
-        case 1: return path + ": cannot be opened";
+        case CONTEST_NOT_OPENED: return path + ": cannot be opened";
         case IO_BAD_NUMBER: what = "not a valid number, or the file ends before it"; break;
         case IO_DATA_TOO_LARGE: what = "more than 20 tests or 3 criteria, beyond the kit's tables"; break;
         default: what = "read failure (I/O code " + std::to_string(code) + ")"; break;
@@ -68,7 +68,7 @@ public:
     Contest read() {
         f_.open(path_);
         if (io_result() != 0) {
-            contest_.fault = ContestFault{1, 0, 0, "the contest description"};
+            contest_.fault = ContestFault{CONTEST_NOT_OPENED, 0, 0, "the contest description"};
             return contest_;
         }
         const int16_t blocks = low16(value_line("the number of tasks"));
@@ -142,7 +142,7 @@ private:
     void number_lines() {
         LineCounter lines(path_);
         for (size_t i = 0; i < contest_.tasks.size(); ++i) contest_.tasks[i].line = lines.line_at(block_starts_[i]);
-        if (contest_.fault && contest_.fault->code != 1) contest_.fault->line = lines.line_at(contest_.fault->offset);
+        if (contest_.fault && contest_.fault->code != CONTEST_NOT_OPENED) contest_.fault->line = lines.line_at(contest_.fault->offset);
     }
 
     const std::string path_;

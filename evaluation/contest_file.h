@@ -25,8 +25,12 @@ struct ContestTask {
     bool within_tables() const;
 };
 
+// The fault code of a contest description that cannot be opened, and the
+// checker's exit status for it; every other code is an I/O code.
+constexpr uint16_t CONTEST_NOT_OPENED = 1;
+
 struct ContestFault {
-    uint16_t code = 0;      // the checker's exit status: 1 (cannot be opened), 106, 201, ...
+    uint16_t code = 0;      // the checker's exit status: CONTEST_NOT_OPENED, 106, 201, ...
     uint64_t offset = 0;    // the byte offset of the failure, the report's address
     int line = 0;           // the line of the failure, from 1
     std::string expected;   // what was due there, e.g. "the number of tests of task block 2"

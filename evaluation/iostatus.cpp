@@ -29,10 +29,10 @@ uint16_t io_result() {
 void fatal_check() {
     if (status == 0) return;
     uint64_t where = status_where;
-    runtime_error(io_result(), where);
+    fail_run(io_result(), where);
 }
 
-void runtime_error(uint16_t code, uint64_t where) {
+void fail_run(uint16_t code, uint64_t where) {
     // One address line: the report carries no call chain, only the place in the data.
     char address[16];
     std::snprintf(address, sizeof address, "0x%08X", static_cast<unsigned>(where & 0xFFFFFFFFu));

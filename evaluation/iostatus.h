@@ -3,16 +3,7 @@
 
 #include <cstdint>
 
-// I/O codes of the reading rules (the platform's own codes are in platform.h).
-constexpr uint16_t IO_FILE_NOT_FOUND = 2;
-constexpr uint16_t IO_PATH_NOT_FOUND = 3;
-constexpr uint16_t IO_PAST_END = 100;
-constexpr uint16_t IO_NOT_OPEN = 103;
-constexpr uint16_t IO_NOT_FOR_INPUT = 104;
-constexpr uint16_t IO_BAD_NUMBER = 106;
-// Test data that does not fit the tables of the kit (too many tests, slots,
-// persons, flights or items): the run ends like for malformed test data.
-constexpr uint16_t IO_DATA_TOO_LARGE = 201;
+#include "io_codes.h"
 
 // True while a failure is pending: every stream operation then does nothing.
 bool io_pending();
@@ -32,5 +23,6 @@ uint16_t io_result();
 // and ends the process with the code as its exit status.
 void fatal_check();
 
-// Ends the run at once with the run-time error report for code.
-[[noreturn]] void runtime_error(uint16_t code, uint64_t where);
+// Ends the run at once with the run-time error report for code at address
+// where, the code being the exit status.
+[[noreturn]] void fail_run(uint16_t code, uint64_t where);

@@ -3,7 +3,7 @@
 #include "driver.h"
 #include "platform.h"
 #include "results.h"
-#include "testlib.h"
+#include "checker.h"
 
 int main(int argc, char** argv) {
     platform::init();

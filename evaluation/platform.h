@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "io_codes.h"
+
 namespace platform {
 
 #ifdef _WIN32
@@ -19,11 +21,6 @@ using Handle = int;
 
 extern const Handle NO_HANDLE;
 
-// I/O codes for failures the platform reports that have no code of their own.
-constexpr uint16_t IO_ACCESS_DENIED = 5;   // also: not a regular file, in use
-constexpr uint16_t IO_READ_FAILED = 100;   // also: binary record read past the end
-constexpr uint16_t IO_WRITE_FAILED = 101;  // also: disk full, file too large
-
 // Called once at program start: binary standard streams, no death by signal
 // when a write fails (file size limit, closed pipe).
 void init();
@@ -33,11 +30,10 @@ void init();
 // there must not make the checker read a file that the program could not.
 enum class Links { FOLLOW, REFUSE };
 
-// Opens an existing regular file for reading, or for reading and writing.
+// Opens an existing regular file for reading, without sharing on Windows.
 // Anything that is not a regular file (directory, FIFO, device, socket) is
 // refused with code 5 and never blocks; so is a link, with Links::REFUSE.
 uint16_t open_read(const std::string& path, Handle& h, Links links = Links::FOLLOW);
-uint16_t open_read_write(const std::string& path, Handle& h, Links links = Links::FOLLOW);
 
 // Creates or empties a file for writing. A symbolic link standing in its
 // place is removed and replaced, never written through.

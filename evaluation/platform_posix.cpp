@@ -23,18 +23,18 @@ bool directory_exists(const std::string& path) {
     return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Maps errno after a failed open or create; 2 and 3 follow the DOS codes
-// (no such file, no such directory), everything else counts as refused.
+// Maps errno after a failed open or create: no such file, no such directory,
+// too many open files; everything else counts as refused.
 uint16_t open_failure(const std::string& path, int err) {
     switch (err) {
         case ENOENT:
-            return directory_exists(path) ? 2 : 3;
+            return directory_exists(path) ? IO_FILE_NOT_FOUND : IO_PATH_NOT_FOUND;
         case ENOTDIR:
         case ENAMETOOLONG:
-            return 3;
+            return IO_PATH_NOT_FOUND;
         case EMFILE:
         case ENFILE:
-            return 4;  // too many open files
+            return IO_TOO_MANY_FILES;
         default:
             return IO_ACCESS_DENIED;
     }
@@ -67,10 +67,6 @@ void init() {
 }
 
 uint16_t open_read(const std::string& path, Handle& h, Links links) { return open_existing(path, O_RDONLY, links, h); }
-
-uint16_t open_read_write(const std::string& path, Handle& h, Links links) {
-    return open_existing(path, O_RDWR, links, h);
-}
 
 uint16_t create(const std::string& path, Handle& h) {
     // No O_TRUNC: a name that shares its bytes with another (a link) is

@@ -21,16 +21,16 @@ namespace {
 uint16_t open_failure(DWORD err) {
     switch (err) {
         case ERROR_FILE_NOT_FOUND:
-            return 2;
+            return IO_FILE_NOT_FOUND;
         case ERROR_PATH_NOT_FOUND:
         case ERROR_INVALID_NAME:  // a name that no directory can hold, as a too long one
         case ERROR_BAD_PATHNAME:
         case ERROR_FILENAME_EXCED_RANGE:
         case ERROR_DIRECTORY:
         case ERROR_INVALID_DRIVE:
-            return 3;
+            return IO_PATH_NOT_FOUND;
         case ERROR_TOO_MANY_OPEN_FILES:
-            return 4;
+            return IO_TOO_MANY_FILES;
         default:  // refused, in use (sharing or lock violation), and the rest
             return IO_ACCESS_DENIED;
     }
@@ -80,10 +80,6 @@ void init() {
 
 uint16_t open_read(const std::string& path, Handle& h, Links links) {
     return open_existing(path, GENERIC_READ, links, h);
-}
-
-uint16_t open_read_write(const std::string& path, Handle& h, Links links) {
-    return open_existing(path, GENERIC_READ | GENERIC_WRITE, links, h);
 }
 
 uint16_t create(const std::string& path, Handle& h) {

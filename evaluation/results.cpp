@@ -1,9 +1,12 @@
 #include "results.h"
 
-#include "contest.h"
-#include "testlib.h"
+#include "iostatus.h"
+#include "reporting.h"
+#include "textin.h"
 #include "textout.h"
 
+std::string TESTDIR;
+std::string TNAME;
 TaskRecord TASK;
 int16_t ATC = 0;
 int16_t TCASE = 0;
@@ -27,8 +30,8 @@ void put(TextOut& f, const std::string& bytes) {
 
 }  // namespace
 
-void set_message(int row, int test, const std::string& text) {
-    if (in_table(row, test)) TASK.MSGS[row][test] = text.substr(0, MAXMSG);
+void set_message(int row, int test, std::string_view text) {
+    if (in_table(row, test)) TASK.MSGS[row][test] = std::string(text.substr(0, MAXMSG));
 }
 
 void GRADE(int16_t row, int16_t value) {

@@ -1,8 +1,10 @@
-// The task record with its results table, and the grade file printed from it.
+// The run's state: the command line, the task record with its results
+// table, the current test; and the grade file printed from them.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "table_limits.h"
 
@@ -17,13 +19,15 @@ struct TaskRecord {
     int32_t TIMES[MAXTEST + 1] = {};
 };
 
+extern std::string TESTDIR;  // first argument: where verseny.dat and the test files lie
+extern std::string TNAME;    // second argument: the task name
 extern TaskRecord TASK;
 extern int16_t ATC;    // current test: 0 before the first, then 1, 2, ...
 extern int16_t TCASE;  // number of tests to run
 
 // Sets MSGS[row][test] to the first 80 bytes of text; cells outside the
 // table are ignored, so no caller can write beyond it.
-void set_message(int row, int test, const std::string& text);
+void set_message(int row, int test, std::string_view text);
 
 // Writes TNAME.grd from the results table; a failure ends the run.
 void WRITEGRD();

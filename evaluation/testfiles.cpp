@@ -1,13 +1,14 @@
 #include "testfiles.h"
 
-#include "contest.h"
 #include "iostatus.h"
+#include "library_messages.h"
 #include "platform.h"
 #include "results.h"
 #include "table_limits.h"
-#include "testlib.h"
+#include "test_streams.h"
 
-TextIn TINF, TOUTF, COUTF;
+JudgeIn TINF, TOUTF;
+AnswerIn COUTF;
 BinFile TIMEF;
 std::string TCS;
 std::string TIMEFNAME, COUTFNAME, TINFNAME, TOUTFNAME;
@@ -15,7 +16,7 @@ std::string TIMEFNAME, COUTFNAME, TINFNAME, TOUTFNAME;
 namespace {
 
 // Records why a file of the test did not open; the status is queried, so it is 0 again.
-bool failed(const char* stdout_line, const std::string& message) {
+bool failed(const char* stdout_line, std::string_view message) {
     io_result();
     if (stdout_line) platform::write_stdout(std::string(stdout_line) + "\r\n");
     set_message(1, ATC, message);
@@ -34,19 +35,19 @@ bool OPENALL() {
 
     // The time file and the contestant output lie in the contestant's
     // directory: a link there is refused, so it cannot lead to other files.
-    TIMEF.open_read_write(TIMEFNAME, platform::Links::REFUSE);
-    if (io_pending()) return failed("Testlib error: Time file not found", "TEST ERROR: Time file not found");
+    TIMEF.open(TIMEFNAME, platform::Links::REFUSE);
+    if (io_pending()) return failed("Testlib error: Time file not found", MSG_NO_TIME_FILE);
     const int32_t time = TIMEF.read_record();
     const int32_t second = TIMEF.read_record();
     fatal_check();
     TASK.TIMES[ATC] = second < 0 ? second : time;
 
     COUTF.open(COUTFNAME, platform::Links::REFUSE);
-    if (io_pending()) return failed(nullptr, "HIBA: Nincs output \xE1llom\xE1ny");
+    if (io_pending()) return failed(nullptr, MSG_NO_OUTPUT);
     TINF.open(TINFNAME);
-    if (io_pending()) return failed("Testlib error:Test input not found", "TEST ERROR: Test input not found");
+    if (io_pending()) return failed("Testlib error:Test input not found", MSG_NO_TEST_INPUT);
     TOUTF.open(TOUTFNAME);
-    if (io_pending()) return failed("Testlib error:Test outpout not found", "TEST ERROR: Test output not found");
+    if (io_pending()) return failed("Testlib error:Test outpout not found", MSG_NO_TEST_OUTPUT);
     return true;
 }
 

@@ -5,6 +5,16 @@
 
 #include "iostatus.h"
 
+// The scanning loops' access to a stream's buffer: the bytes buffered, the
+// position among them, and moving it.
+struct TextScan {
+    static const unsigned char* data(const TextIn& f) { return f.data(); }
+    static size_t pos(const TextIn& f) { return f.pos(); }
+    static size_t len(const TextIn& f) { return f.len(); }
+    static void set_pos(TextIn& f, size_t p) { f.set_pos(p); }
+    static bool more(TextIn& f) { return f.more(); }
+};
+
 void TextIn::open(const std::string& path, platform::Links links) {
     if (!open_with([&](platform::Handle& h) { return platform::open_read(path, h, links); })) return;
     ended_ = false;
@@ -49,9 +59,9 @@ bool all_white(uint64_t x) {
 
 // Skips white space across line ends; false when the data ends meanwhile.
 bool skip_white(TextIn& f) {
-    while (f.more()) {
-        const unsigned char* d = f.data();
-        size_t p = f.pos(), n = f.len();
+    while (TextScan::more(f)) {
+        const unsigned char* d = TextScan::data(f);
+        size_t p = TextScan::pos(f), n = TextScan::len(f);
         const uint64_t blanks = 0x2020202020202020ULL;
         while (p + 32 <= n) {  // long runs of blanks alone, 32 bytes at a time
             uint64_t w[4];
@@ -66,7 +76,7 @@ bool skip_white(TextIn& f) {
             p += 8;
         }
         while (p < n && is_white(d[p])) ++p;
-        f.set_pos(p);
+        TextScan::set_pos(f, p);
         if (p < n) return true;
     }
     return false;
@@ -75,11 +85,11 @@ bool skip_white(TextIn& f) {
 // Takes the token at the position: up to 255 bytes, ended by white space or the end.
 size_t take_token(TextIn& f, char* token) {
     size_t k = 0;
-    while (k < MAX_TEXT && f.more()) {
-        const unsigned char* d = f.data();
-        size_t p = f.pos(), n = f.len();
+    while (k < MAX_TEXT && TextScan::more(f)) {
+        const unsigned char* d = TextScan::data(f);
+        size_t p = TextScan::pos(f), n = TextScan::len(f);
         while (p < n && k < MAX_TEXT && !is_white(d[p])) token[k++] = static_cast<char>(d[p++]);
-        f.set_pos(p);
+        TextScan::set_pos(f, p);
         if (p < n) break;
     }
     return k;
@@ -92,7 +102,7 @@ bool number_token(TextIn& f, char* token, size_t& n) {
         io_fail(IO_NOT_OPEN, 0);
         return false;
     }
-    if (!f.more()) {
+    if (!TextScan::more(f)) {
         io_fail(IO_BAD_NUMBER, f.offset());
         return false;
     }
@@ -214,13 +224,13 @@ std::string read_text(TextIn& f) {
         io_fail(IO_NOT_OPEN, 0);
         return text;
     }
-    while (text.size() < MAX_TEXT && f.more()) {
-        const unsigned char* d = f.data();
-        size_t p = f.pos(), n = f.len();
+    while (text.size() < MAX_TEXT && TextScan::more(f)) {
+        const unsigned char* d = TextScan::data(f);
+        size_t p = TextScan::pos(f), n = TextScan::len(f);
         size_t stop = p;
         while (stop < n && stop - p < MAX_TEXT - text.size() && d[stop] != '\r' && d[stop] != '\n') ++stop;
         text.append(reinterpret_cast<const char*>(d + p), stop - p);
-        f.set_pos(stop);
+        TextScan::set_pos(f, stop);
         if (stop < n) break;
     }
     return text;
@@ -232,22 +242,22 @@ void skip_line(TextIn& f) {
         io_fail(IO_NOT_OPEN, 0);
         return;
     }
-    while (f.more()) {
-        const unsigned char* d = f.data();
-        size_t p = f.pos(), n = f.len();
+    while (TextScan::more(f)) {
+        const unsigned char* d = TextScan::data(f);
+        size_t p = TextScan::pos(f), n = TextScan::len(f);
         const void* lf = std::memchr(d + p, '\n', n - p);
         size_t limit = lf ? static_cast<size_t>(static_cast<const unsigned char*>(lf) - d) : n;
         const void* cr = std::memchr(d + p, '\r', limit - p);
         if (cr) {
-            f.set_pos(static_cast<size_t>(static_cast<const unsigned char*>(cr) - d) + 1);
+            TextScan::set_pos(f, static_cast<size_t>(static_cast<const unsigned char*>(cr) - d) + 1);
             if (f.peek() == '\n') f.advance();  // CR LF is one line end
             return;
         }
         if (lf) {
-            f.set_pos(limit + 1);
+            TextScan::set_pos(f, limit + 1);
             return;
         }
-        f.set_pos(n);
+        TextScan::set_pos(f, n);
     }
 }
 

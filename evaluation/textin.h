@@ -26,17 +26,18 @@ public:
     // Next byte without consuming it, or -1 when no byte is left.
     int peek() { return pos_ < len_ || refill() ? buf_[pos_] : -1; }
     void advance() { ++pos_; }
+    // The offset of the position: right after the last byte read.
     uint64_t offset() const { return base_ + pos_; }
 
-    // Direct access to the buffered bytes, for the scanning loops.
+private:
+    // The reading rules' scanning loops work on the buffer directly.
+    friend struct TextScan;
     const unsigned char* data() const { return buf_; }
     size_t pos() const { return pos_; }
     size_t len() const { return len_; }
     void set_pos(size_t p) { pos_ = p; }
     // Makes sure a byte is buffered; false when no byte is left.
     bool more() { return pos_ < len_ || refill(); }
-
-private:
     bool refill();
     uint64_t position() const override { return offset(); }
 

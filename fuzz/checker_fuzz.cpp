@@ -13,7 +13,7 @@
 #include "harness.h"
 #include "iostatus.h"
 #include "results.h"
-#include "testlib.h"
+#include "checker.h"
 
 namespace {
 
@@ -157,7 +157,7 @@ void check_rows() {
         FUZZ_ASSERT(g == 0 || g == 1);
         FUZZ_ASSERT((g == 1) == (m == "HELYES"));
         FUZZ_ASSERT(m.empty() || m == "HELYES" || m.rfind("HIBA: ", 0) == 0);
-        FUZZ_ASSERT(m.size() <= MAX_MSG);
+        FUZZ_ASSERT(m.size() <= MAXMSG);
         // A checker stops at the first row that fails; the pair checker judges its rows apart.
         if ((failed_before && TASKNAME != "pair") || r > ROWS) FUZZ_ASSERT(g == 0 && m.empty());
         if (!m.empty() && g == 0) failed_before = true;

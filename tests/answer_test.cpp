@@ -45,15 +45,11 @@ TEST(ChkAnswer, OnlyRowOneIsWritten) {
 }
 
 TEST(ChkAnswer, MalformedReferenceEndsTheRun) {
-    const struct {
-        std::string reference;
-        uint32_t address;
-    } cases[] = {{"", 0}, {"x", 1}};
-    for (const auto& c : cases) {
-        e2e::Contest contest("answer", 1, 1);
-        contest.test(1, "", c.reference, "3");
-        e2e::expect_runtime_error(contest, "chk_answer", 106, c.address, c.reference);
-    }
+    e2e::expect_data_errors("chk_answer", "answer", 1, "3",
+                            {
+                                {"empty reference", "", "", 106, 0},
+                                {"word", "", "x", 106, 1},
+                            });
 }
 
 }  // namespace

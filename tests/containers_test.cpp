@@ -13,7 +13,7 @@ const std::string FORMAT2 = FORMAT + "!";
 const std::string BAD_SLOT = "HIBA: Hib\xA0s sorsz\xA0m!";
 const std::string BAD_FIRST = "HIBA: Hib\xA0s az els\x8B kont\x82nerhely!";
 
-std::string wrong(int64_t r, int64_t c) { return e2e::wrong_value(std::to_string(r), std::to_string(c)); }
+using e2e::wrong_value;
 
 const std::string CHECKER = "chk_containers";
 
@@ -52,8 +52,8 @@ TEST(ChkContainers, Verdicts) {
         {"right", row, "2\r\n", "2\r\n1\r\n", {{1, RIGHT}, {1, RIGHT}}},
         {"empty output", row, "2\r\n", "", {{0, FORMAT}, {0, ""}}},
         {"word for the movement", row, "2\r\n", "two\r\n1\r\n", {{0, FORMAT}, {0, ""}}},
-        {"wrong movement", row, "2\r\n", "3\r\n1\r\n", {{0, wrong(2, 3)}, {0, ""}}},
-        {"negative movement", row, "2\r\n", "-2147483648\r\n", {{0, wrong(2, -2147483648)}, {0, ""}}},
+        {"wrong movement", row, "2\r\n", "3\r\n1\r\n", {{0, wrong_value(2, 3)}, {0, ""}}},
+        {"negative movement", row, "2\r\n", "-2147483648\r\n", {{0, wrong_value(2, -2147483648)}, {0, ""}}},
         {"nothing after the movement", row, "2\r\n", "2\r\n", {{1, RIGHT}, {0, FORMAT2}}},
         {"movement ends the file", row, "2\r\n", "2", {{1, RIGHT}, {0, FORMAT2}}},
         {"word for the first slot", row, "2\r\n", "2\r\nfirst\r\n", {{1, RIGHT}, {0, FORMAT2}}},

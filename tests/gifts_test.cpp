@@ -12,7 +12,7 @@ const std::string BAD_CHANGE = "HIBA: Hib\xA0s m\xA2" "dos\xA1t\xA0s";
 
 std::string twice(int r) { return "HIBA: " + std::to_string(r) + " k\x82tszer kapna aj\xA0nd\x82kot"; }
 
-std::string wrong(int64_t r, int64_t c) { return e2e::wrong_value(std::to_string(r), std::to_string(c)); }
+using e2e::wrong_value;
 
 const std::string CHECKER = "chk_gifts";
 
@@ -22,7 +22,7 @@ TEST(ChkGifts, Verdicts) {
     e2e::expect_cases(CHECKER, "gifts", {
         {"right", in, "1\r\n", "1\r\n2 3\r\n", {{1, RIGHT}, {1, RIGHT}}},
         {"empty output", in, "1\r\n", "", {{0, FORMAT}, {0, ""}}},
-        {"wrong count", in, "1\r\n", "2\r\n2 3\r\n3 2\r\n", {{0, wrong(1, 2)}, {0, ""}}},
+        {"wrong count", in, "1\r\n", "2\r\n2 3\r\n3 2\r\n", {{0, wrong_value(1, 2)}, {0, ""}}},
         {"own gift", in, "1\r\n", "1\r\n3 3\r\n", {{1, RIGHT}, {0, BAD_CHANGE}}},
         {"giver past N", in, "1\r\n", "1\r\n4 1\r\n", {{1, RIGHT}, {0, BAD_CHANGE}}},
         {"giver 0", in, "1\r\n", "1\r\n0 1\r\n", {{1, RIGHT}, {0, BAD_CHANGE}}},

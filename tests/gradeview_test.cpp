@@ -15,6 +15,7 @@
 #include "codepages.h"
 #include "e2e.h"
 #include "platform.h"
+#include "verdicts.h"
 
 namespace {
 
@@ -751,6 +752,23 @@ TEST(Gradeview, ContestDescription) {
         EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
         EXPECT_NE((c.status == 0 ? r.out : r.err).find(c.out_or_err), std::string::npos) << c.name << ": " << r.err;
     }
+}
+
+// A block beyond the kit's tables followed by a block of the same name
+// within them: the checker refuses the first with code 201, and so does the
+// viewer, instead of showing the points of the second.
+TEST(Gradeview, AgreesWithTheCheckerOnABlockBeyondTheTables) {
+    e2e::Contest contest("t", 1, 2);
+    contest.test(1, "", "5\r\n7\r\n", "5\r\n7\r\n");
+    ASSERT_EQ(contest.check("chk_pair").status, 0);
+    contest.put("tests/verseny.dat",
+                "2\r\nt\r\n1\r\n21\r\n1\r\n" + ones(21, " ") + "\r\nt\r\n1\r\n1\r\n2\r\n3\r\n4\r\n");
+    const e2e::Result view = contest.run(VIEW, {"t.grd", "../tests"}, "c");
+    EXPECT_EQ(view.status, 1);
+    EXPECT_NE(view.err.find(DESC + ": line 6: the size of task block 1: more than 20 tests"), std::string::npos)
+        << view.err;
+    contest.remove("c/t.grd");
+    e2e::expect_runtime_error(contest, "chk_pair", 201, 0x10, "checker");
 }
 
 TEST(Gradeview, CommandLine) {

@@ -17,54 +17,40 @@ const std::string BAD_NUMBER = "HIBA: Hib\xA0s sorsz\xA0m";
 using Row = std::pair<int, std::string>;
 const Row right{1, RIGHT}, format{0, FORMAT}, wrong{0, WRONG}, bad_number{0, BAD_NUMBER}, untouched{0, ""};
 
-struct Case {
-    const char* name;
-    std::string input;
-    std::string reference;
-    std::string output;
-    Row row1, row2;
-};
-
 TEST(ChkIndices, Verdicts) {
     const std::string N5 = "5 and the items\r\n1 2 3 4 5\r\n";
     const std::string SET = "3\r\n1 3 5\r\n";  // {1, 3, 5}
-    const Case cases[] = {
-        {"same order", N5, SET, "3\r\n1 3 5\r\n", right, right},
-        {"another order", N5, SET, "3\r\n5 1 3\r\n", right, right},
-        {"across lines, empty lines between", N5, SET, "3\r\n5\r\n\r\n1\n3", right, right},
-        {"reference numbers across lines", N5, "3 ignored\r\n5\r\n1\r\n\r\n3\r\n", "3\r\n1 3 5", right, right},
-        {"both empty sets", N5, "0\r\n", "0\r\n", right, right},
-        {"numbers after the count are skipped", N5, SET, "3 2 4\r\n1 3 5\r\n", right, right},
-        {"surplus numbers never read", N5, SET, "3\r\n3 5 1 2 x\r\n", right, right},
-        {"end mark after white space", N5, SET, "3\r\n1 3 5 \x1A", right, right},
-        {"named twice", N5, SET, "3\r\n1 1 3\r\n", right, wrong},
-        {"not in the set", N5, SET, "3\r\n1 2 5\r\n", right, wrong},
-        {"zero", N5, SET, "3\r\n0 1 3\r\n", right, bad_number},
-        {"negative", N5, SET, "3\r\n1 -3 5\r\n", right, bad_number},
-        {"above N", N5, SET, "3\r\n1 3 6\r\n", right, bad_number},
-        {"reference number above N: range test first", N5, "3\r\n1 3 6\r\n", "3\r\n1 3 6\r\n", right, bad_number},
-        {"reference number 1000 with N 5 does no harm", N5, "2\r\n1000 1\r\n", "2\r\n1 4\r\n", right, wrong},
-        {"unreadable number", N5, SET, "3\r\n1 x 5\r\n", right, format},
-        {"end mark attached to a number", N5, SET, "3\r\n1 3 5\x1A", right, format},
-        {"fewer numbers, ending after the digit", N5, SET, "3\r\n1 3", right, format},
-        {"fewer numbers, then a line end", N5, SET, "3\r\n1 3\r\n", right, bad_number},
-        {"count too small", N5, SET, "2\r\n1 3\r\n", {0, wrong_value("3", "2")}, untouched},
-        {"negative count", N5, SET, "-3\r\n1 3 5\r\n", {0, wrong_value("3", "-3")}, untouched},
-        {"extreme counts", N5, "-2147483648\r\n", "2147483647\r\n",
-         {0, wrong_value("-2147483648", "2147483647")}, untouched},
-        {"unreadable count", N5, SET, "three\r\n1 3 5\r\n", format, untouched},
-        {"empty output", N5, SET, "", format, untouched},
-        {"white space only against 3", N5, SET, "\r\n", {0, wrong_value("3", "0")}, untouched},
-        {"white space only against 0", N5, "0\r\n", " \r\n", right, right},
-        {"N below 1", "0\r\n", "1\r\n1\r\n", "1\r\n1\r\n", right, bad_number},
-        {"N negative", "-4\r\n", "0\r\n", "0\r\n", right, right},
-        {"N of 1000 reaches item 1000", "1000\r\n", "2\r\n1000 999\r\n", "2\r\n999 1000\r\n", right, right},
-    };
-    for (const Case& c : cases) {
-        e2e::Contest contest("indices", 1, 2);
-        contest.test(1, c.input, c.reference, c.output);
-        e2e::expect_grades(contest, "chk_indices", e2e::one_test_grd({c.row1, c.row2}), c.name);
-    }
+    e2e::expect_cases("chk_indices", "indices", {
+        {"same order", N5, SET, "3\r\n1 3 5\r\n", {right, right}},
+        {"another order", N5, SET, "3\r\n5 1 3\r\n", {right, right}},
+        {"across lines, empty lines between", N5, SET, "3\r\n5\r\n\r\n1\n3", {right, right}},
+        {"reference numbers across lines", N5, "3 ignored\r\n5\r\n1\r\n\r\n3\r\n", "3\r\n1 3 5", {right, right}},
+        {"both empty sets", N5, "0\r\n", "0\r\n", {right, right}},
+        {"numbers after the count are skipped", N5, SET, "3 2 4\r\n1 3 5\r\n", {right, right}},
+        {"surplus numbers never read", N5, SET, "3\r\n3 5 1 2 x\r\n", {right, right}},
+        {"end mark after white space", N5, SET, "3\r\n1 3 5 \x1A", {right, right}},
+        {"named twice", N5, SET, "3\r\n1 1 3\r\n", {right, wrong}},
+        {"not in the set", N5, SET, "3\r\n1 2 5\r\n", {right, wrong}},
+        {"zero", N5, SET, "3\r\n0 1 3\r\n", {right, bad_number}},
+        {"negative", N5, SET, "3\r\n1 -3 5\r\n", {right, bad_number}},
+        {"above N", N5, SET, "3\r\n1 3 6\r\n", {right, bad_number}},
+        {"reference number above N: range test first", N5, "3\r\n1 3 6\r\n", "3\r\n1 3 6\r\n", {right, bad_number}},
+        {"reference number 1000 with N 5 does no harm", N5, "2\r\n1000 1\r\n", "2\r\n1 4\r\n", {right, wrong}},
+        {"unreadable number", N5, SET, "3\r\n1 x 5\r\n", {right, format}},
+        {"end mark attached to a number", N5, SET, "3\r\n1 3 5\x1A", {right, format}},
+        {"fewer numbers, ending after the digit", N5, SET, "3\r\n1 3", {right, format}},
+        {"fewer numbers, then a line end", N5, SET, "3\r\n1 3\r\n", {right, bad_number}},
+        {"count too small", N5, SET, "2\r\n1 3\r\n", {{0, wrong_value("3", "2")}, untouched}},
+        {"negative count", N5, SET, "-3\r\n1 3 5\r\n", {{0, wrong_value("3", "-3")}, untouched}},
+        {"extreme counts", N5, "-2147483648\r\n", "2147483647\r\n", {{0, wrong_value("-2147483648", "2147483647")}, untouched}},
+        {"unreadable count", N5, SET, "three\r\n1 3 5\r\n", {format, untouched}},
+        {"empty output", N5, SET, "", {format, untouched}},
+        {"white space only against 3", N5, SET, "\r\n", {{0, wrong_value("3", "0")}, untouched}},
+        {"white space only against 0", N5, "0\r\n", " \r\n", {right, right}},
+        {"N below 1", "0\r\n", "1\r\n1\r\n", "1\r\n1\r\n", {right, bad_number}},
+        {"N negative", "-4\r\n", "0\r\n", "0\r\n", {right, right}},
+        {"N of 1000 reaches item 1000", "1000\r\n", "2\r\n1000 999\r\n", "2\r\n999 1000\r\n", {right, right}},
+    });
 }
 
 TEST(ChkIndices, RowThreeIsNeverTouched) {
@@ -98,30 +84,22 @@ TEST(ChkIndices, MarksNeverCarryOverBetweenTests) {
 
 // Test data beyond the mark table (N above 1000, a reference number outside
 // 1..1000) ends the run with code 201, the report pointing right after the
-// number, and no grade file; a malformed number ends it with 106.
+// last byte read (past the line end of N, right after a reference number),
+// and no grade file; a malformed number ends it with 106.
 TEST(ChkIndices, TestDataBeyondTheTableEndsTheRun) {
-    const struct {
-        const char* name;
-        std::string input, reference;
-        int status;
-        uint32_t address;
-    } cases[] = {
-        {"N of 1001", "1001 more\r\n", "0\r\n", 201, 4},
-        {"N of 2^31-1", "2147483647\r\n", "0\r\n", 201, 10},
-        {"reference number 1001", "5\r\n", "3\r\n1 1001 2\r\n", 201, 9},
-        {"reference number 0", "5\r\n", "1\r\n0\r\n", 201, 4},
-        {"reference number negative", "5\r\n", "1\r\n-7\r\n", 201, 5},
-        {"reference short, ending in white space", "5\r\n", "3\r\n1 3\r\n", 201, 8},
-        {"reference short, ending after the digit", "5\r\n", "3\r\n1 3", 106, 6},
-        {"reference number unreadable", "5\r\n", "2\r\n1 x\r\n", 106, 6},
-        {"N unreadable", "five\r\n", "0\r\n", 106, 4},
-        {"empty test input", "", "0\r\n", 106, 0},
-    };
-    for (const auto& c : cases) {
-        e2e::Contest contest("indices", 1, 2);
-        contest.test(1, c.input, c.reference, "0\r\n");
-        e2e::expect_runtime_error(contest, "chk_indices", c.status, c.address, c.name);
-    }
+    e2e::expect_data_errors("chk_indices", "indices", 2, "0\r\n",
+                            {
+                                {"N of 1001", "1001 more\r\n", "0\r\n", 201, 11},
+                                {"N of 2^31-1", "2147483647\r\n", "0\r\n", 201, 12},
+                                {"reference number 1001", "5\r\n", "3\r\n1 1001 2\r\n", 201, 9},
+                                {"reference number 0", "5\r\n", "1\r\n0\r\n", 201, 4},
+                                {"reference number negative", "5\r\n", "1\r\n-7\r\n", 201, 5},
+                                {"reference short, ending in white space", "5\r\n", "3\r\n1 3\r\n", 201, 8},
+                                {"reference short, ending after the digit", "5\r\n", "3\r\n1 3", 106, 6},
+                                {"reference number unreadable", "5\r\n", "2\r\n1 x\r\n", 106, 6},
+                                {"N unreadable", "five\r\n", "0\r\n", 106, 4},
+                                {"empty test input", "", "0\r\n", 106, 0},
+                            });
 }
 
 }  // namespace

@@ -3,10 +3,15 @@
 // the ways a run ends.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+
 #include "e2e.h"
 #include "verdicts.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 using e2e::crlf;
 using e2e::time_file;
@@ -170,6 +175,25 @@ TEST(StartUp, MissingContestantProgram) {
     e2e::expect_grades(contest, "chk_answer", crlf("  0  0\n 1.1 " + NO_EXE + "\n 2.1 \n-1 -1 \n"), "no exe");
     contest.make_dir("c/t.exe");  // a directory in its place cannot be opened either
     e2e::expect_grades(contest, "chk_answer", crlf("  0  0\n 1.1 " + NO_EXE + "\n 2.1 \n-1 -1 \n"), "directory");
+}
+
+// Judges often keep submissions read-only: a program file and a time file of
+// mode 0444, owned by another user, are present and read like any other.
+TEST(StartUp, ReadOnlyProgramAndTimeFile) {
+    e2e::Contest contest("t", 2, 1);
+    contest.test(1, "", "5", "5", time_file(77, 0));
+    contest.test(2, "", "5", "6", time_file(88, -2));
+    contest.run_as_other_user();
+    for (const char* name : {"c/t.exe", "c/t.st1", "c/t.st2"})
+        fs::permissions(contest.path(name), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+#ifdef _WIN32
+    if (std::FILE* f = std::fopen(contest.path("c/t.exe").c_str(), "r+b")) {
+        std::fclose(f);
+        GTEST_SKIP() << "a read-only file opens for writing here (Wine run as root)";
+    }
+#endif
+    e2e::expect_grades(contest, "chk_answer",
+                       crlf("  1  0\n 1.1 HELYES\n 2.1 HIBA: Hib\xA0s kimenet\n77 -2 \n"), "read-only");
 }
 
 TEST(TestFiles, TimeFileValues) {

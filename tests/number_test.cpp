@@ -56,15 +56,12 @@ TEST(ChkNumber, TestInputNeverMattersAndOnlyRowOneIsWritten) {
 }
 
 TEST(ChkNumber, MalformedReferenceEndsTheRun) {
-    const struct {
-        std::string reference;
-        uint32_t address;
-    } cases[] = {{"", 0}, {"x", 1}, {" 5x\r\n", 3}};
-    for (const auto& c : cases) {
-        e2e::Contest contest("number", 1, 1);
-        contest.test(1, "", c.reference, "3");
-        e2e::expect_runtime_error(contest, "chk_number", 106, c.address, c.reference);
-    }
+    e2e::expect_data_errors("chk_number", "number", 1, "3",
+                            {
+                                {"empty reference", "", "", 106, 0},
+                                {"word", "", "x", 106, 1},
+                                {"letter attached", "", " 5x\r\n", 106, 3},
+                            });
 }
 
 }  // namespace

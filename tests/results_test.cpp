@@ -7,7 +7,7 @@
 #include "contest.h"
 #include "e2e.h"
 #include "results.h"
-#include "testlib.h"
+#include "checker.h"
 
 namespace {
 

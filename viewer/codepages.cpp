@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "library_messages.h"
+
 namespace gradeview {
 
 namespace {
@@ -51,15 +53,6 @@ std::string decode(std::string_view bytes, const std::array<char16_t, 128>& high
     for (unsigned char c : bytes) append_utf8(out, c < 0x80 ? c : high[c - 0x80]);
     return out;
 }
-
-// The library's own messages: start-up and per-test file failures.
-constexpr std::string_view LIBRARY_MESSAGES[] = {
-    "HIBA: nincs EXE \xE1llom\xE1ny!",
-    "HIBA: Nincs output \xE1llom\xE1ny",
-    "TEST ERROR: Time file not found",
-    "TEST ERROR: Test input not found",
-    "TEST ERROR: Test output not found",
-};
 
 }  // namespace
 

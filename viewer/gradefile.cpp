@@ -159,7 +159,7 @@ GradeFile parse_with(const std::vector<std::string_view>& lines, Layout layout) 
             if (s.substr(0, prefix.size()) != prefix)
                 throw line_error(line, "expected " + what + ", a line beginning \"" + prefix + "\"");
             s.remove_prefix(prefix.size());
-            if (s.size() > MAX_MESSAGE)
+            if (s.size() > MAXMSG)
                 throw line_error(line, "a message of " + std::to_string(s.size()) + " bytes; messages hold at most 80");
             g.messages[r - 1][t - 1] = std::string(s);
         }
@@ -192,7 +192,7 @@ GradeFile infer(const std::vector<std::string_view>& lines) {
             throw line_error(1,
                              "a grade file of one line holds only the times line, each time followed by one "
                              "blank; this is not one (truncated, or not a grade file)");
-        if (times->size() > MAX_TESTS) throw line_error(1, "more than 20 times: not a grade file of this kit");
+        if (times->size() > MAXTEST) throw line_error(1, "more than 20 times: not a grade file of this kit");
         return parse_with(lines, {0, static_cast<int>(times->size())});
     }
     size_t first = 0;
@@ -209,14 +209,14 @@ GradeFile infer(const std::vector<std::string_view>& lines) {
     }
     const int C = static_cast<int>(first);
     if (C == 0) throw line_error(1, "a message line where the grade lines begin: not a grade file");
-    if (C > MAX_CRITS)
+    if (C > MAXCRIT)
         throw line_error(first + 1, "the first message line follows " + std::to_string(C) +
                                         " lines, but a task has at most 3 criteria: not a grade file");
     // N is the number of grades on line 1, which a truncated file keeps whole;
     // only grades run together in more than one way leave the message lines to count.
-    const GradeCuts cuts = cut_grades(lines[0], MAX_TESTS);
+    const GradeCuts cuts = cut_grades(lines[0], MAXTEST);
     int N = -1;
-    for (int k = 0; k <= MAX_TESTS; ++k)
+    for (int k = 0; k <= MAXTEST; ++k)
         if (cuts.ways[0][k] > 0) N = N < 0 ? k : -2;
     if (N == -1)
         throw line_error(1, "not a line of at most 20 grades, each right-aligned in 3 characters: not a grade file");

@@ -9,11 +9,9 @@
 #include <string_view>
 #include <vector>
 
-namespace gradeview {
+#include "table_limits.h"
 
-constexpr int MAX_TESTS = 20;
-constexpr int MAX_CRITS = 3;
-constexpr size_t MAX_MESSAGE = 80;
+namespace gradeview {
 
 // A file or command-line problem; what() is the whole explanation.
 struct Error : std::runtime_error {

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "checker.h"
 #include "messages.h"
-#include "testlib.h"
 
 namespace {
 constexpr int32_t MAXVALUE = 200;  // answers and accepted values lie in 1..MAXVALUE
@@ -13,18 +13,16 @@ constexpr int32_t MAXVALUE = 200;  // answers and accepted values lie in 1..MAXV
 void EVAL() {
     // 1. No value is accepted yet.
     std::array<uint8_t, MAXVALUE + 1> mark{};
-    // 2. The accepted values, up to the end of the reference's first line (fatal reads).
-    while (!at_eoln(TOUTF)) {
-        const int32_t v = read_int(TOUTF);
-        fatal_check();
-        // An accepted value beyond the mark table is malformed test data: the run ends (201).
-        if (v < 1 || v > MAXVALUE) runtime_error(IO_DATA_TOO_LARGE, TOUTF.offset());
+    // 2. The accepted values, up to the end of the reference's first line (fatal
+    //    reads); one beyond the mark table is malformed test data (201).
+    while (!TOUTF.at_eoln()) {
+        const int32_t v = TOUTF.read_int();
+        if (v < 1 || v > MAXVALUE) TOUTF.beyond_tables();
         mark[v] = 1;
     }
     // 3. The answer w, then a line skip (guarded).
-    const int32_t w = read_int(COUTF);
-    skip_line(COUTF);
-    if (io_result() != 0) {
+    int32_t w;
+    if (!COUTF.read_int_line(w)) {
         WRITEMSG(1, MSG_FORMAT);
         return;
     }

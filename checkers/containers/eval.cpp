@@ -3,9 +3,8 @@
 // exactly that much (row 2).
 #include <cstdint>
 
+#include "checker.h"
 #include "messages.h"
-#include "single_number.h"
-#include "testlib.h"
 
 namespace {
 
@@ -30,25 +29,30 @@ int32_t add(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint
 void EVAL() {
     uint8_t slot[MAXSLOT + 3];
 
-    // 1. N, the number of slots. A negative N is an empty row.
-    const int32_t N = read_int(TINF);
-    skip_line(TINF);
-    fatal_check();
-    // A row longer than the tables is malformed test data: the run ends.
-    if (N > MAXSLOT) runtime_error(IO_DATA_TOO_LARGE, TINF.offset());
+    // 1. N, the number of slots, then a line skip. A negative N is an empty
+    //    row; one longer than the tables is malformed test data (201).
+    const int32_t N = TINF.read_int_line();
+    if (N > MAXSLOT) TINF.beyond_tables();
     // 2. The slot values, read without regard to lines, kept in 8 bits.
-    for (int32_t i = 1; i <= N; ++i) {
-        slot[i] = low8(read_unsigned(TINF));
-        fatal_check();
+    for (int32_t i = 1; i <= N; ++i) slot[i] = low8(TINF.read_unsigned());
+    // 3. R, then a line skip (fatal).
+    const int32_t R = TOUTF.read_int_line();
+    // 4. The contestant's C, then a line skip (guarded).
+    int32_t C;
+    if (!COUTF.read_int_line(C)) {
+        WRITEMSG(1, MSG_FORMAT);
+        return;
     }
-    // 3.-6. R, the contestant's C, and row 1.
-    int32_t R;
-    if (!check_first_number(wrong_value_message, R)) return;
-    const int32_t C = R;  // row 1 is right: the contestant named R
-    // 7. K, the contestant's first slot.
-    const int32_t K = read_int(COUTF);
-    skip_line(COUTF);
-    if (io_result() != 0) {
+    // 5. A wrong C names both values.
+    if (C != R) {
+        WRITEMSG(1, wrong_value_message(R, C));
+        return;
+    }
+    // 6. Row 1 is right.
+    grade_right(1);
+    // 7. K, the contestant's first slot, then a line skip (guarded).
+    int32_t K;
+    if (!COUTF.read_int_line(K)) {
         WRITEMSG(2, MSG_FORMAT_ROW2);
         return;
     }

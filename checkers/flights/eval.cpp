@@ -2,9 +2,8 @@
 // and the contestant's journey, followed flight by flight (row 2).
 #include <cstdint>
 
+#include "checker.h"
 #include "messages.h"
-#include "single_number.h"
-#include "testlib.h"
 
 namespace {
 
@@ -17,36 +16,40 @@ uint8_t TO[MAXFLIGHT + 1];    // arrival city of flight i
 const std::string MSG_WRONG_COUNT = "HIBA: A megl\xA0togathat\xA2 v\xA0rosok sz\xA0ma hib\xA0s";
 const std::string MSG_BAD_FLIGHT = "HIBA: Hib\xA0s j\xA0ratsz\xA0m";
 
-std::string wrong_count(int32_t, int32_t) { return MSG_WRONG_COUNT; }
-
 }  // namespace
 
 void EVAL() {
-    // 1. A number the check does not use, then M, the number of flights.
-    read_int(TINF);
-    const int32_t M = read_int(TINF);
-    skip_line(TINF);
-    fatal_check();
-    // More flights than the table holds is malformed test data: the run ends.
-    // A negative M has no flights.
-    if (M > MAXFLIGHT) runtime_error(IO_DATA_TOO_LARGE, TINF.offset());
+    // 1. A number the check does not use, then M, the number of flights, then
+    //    a line skip. A negative M has no flights; more than the table holds
+    //    is malformed test data (201).
+    TINF.read_int();
+    const int32_t M = TINF.read_int_line();
+    if (M > MAXFLIGHT) TINF.beyond_tables();
     // 2. The flights, one per line; the cities are kept in 8 bits.
     for (int32_t i = 1; i <= M; ++i) {
-        const int32_t from = read_int(TINF);
-        const int32_t to = read_int(TINF);
-        skip_line(TINF);
-        fatal_check();
-        FROM[i] = low8(static_cast<uint32_t>(from));
-        TO[i] = low8(static_cast<uint32_t>(to));
+        FROM[i] = low8(static_cast<uint32_t>(TINF.read_int()));
+        TO[i] = low8(static_cast<uint32_t>(TINF.read_int_line()));
     }
-    // 3.-6. R, the contestant's C, and row 1.
-    int32_t R;
-    if (!check_first_number(wrong_count, R)) return;
+    // 3. R, then a line skip (fatal).
+    const int32_t R = TOUTF.read_int_line();
+    // 4. The contestant's C, then a line skip (guarded).
+    int32_t C;
+    if (!COUTF.read_int_line(C)) {
+        WRITEMSG(1, MSG_FORMAT);
+        return;
+    }
+    // 5. A wrong count.
+    if (C != R) {
+        WRITEMSG(1, MSG_WRONG_COUNT);
+        return;
+    }
+    // 6. Row 1 is right.
+    grade_right(1);
     // 7. R - 1 flights, read without regard to lines, from city 1 on.
     int32_t city = 1;
     for (int32_t j = 1; j < R; ++j) {
-        const int32_t f = read_int(COUTF);
-        if (io_result() != 0) {
+        int32_t f;
+        if (!COUTF.read_int(f)) {
             WRITEMSG(2, MSG_FORMAT);
             return;
         }

@@ -3,9 +3,8 @@
 // (row 2), applied and checked for a person with two gifts.
 #include <cstdint>
 
+#include "checker.h"
 #include "messages.h"
-#include "single_number.h"
-#include "testlib.h"
 
 namespace {
 
@@ -25,32 +24,39 @@ std::string two_gifts_message(int32_t r) {
 }  // namespace
 
 void EVAL() {
-    // 1. N, the number of persons. A negative N has no persons.
-    const int32_t N = read_int(TINF);
-    skip_line(TINF);
-    fatal_check();
-    // More persons than the tables hold is malformed test data: the run ends.
-    if (N > MAXPERSON) runtime_error(IO_DATA_TOO_LARGE, TINF.offset());
-    // 2. The receivers, read without regard to lines, kept in 16 bits.
+    // 1. N, the number of persons, then a line skip. A negative N has no
+    //    persons; more than the tables hold is malformed test data (201).
+    const int32_t N = TINF.read_int_line();
+    if (N > MAXPERSON) TINF.beyond_tables();
+    // 2. The receivers, read without regard to lines, kept in 16 bits. A
+    //    receiver is judged as stored: 65537 is person 1 when N >= 1, while
+    //    0, 65536 or -1 name nobody, which is malformed test data (201).
     for (int32_t i = 1; i <= N; ++i) {
-        RECEIVER[i] = low16(read_int(TINF));
-        fatal_check();
-        // A receiver is judged as stored: 65537 is person 1 when N >= 1, while
-        // 0, 65536 or -1 name nobody, which is malformed test data.
-        if (RECEIVER[i] < 1 || RECEIVER[i] > N) runtime_error(IO_DATA_TOO_LARGE, TINF.offset());
+        RECEIVER[i] = low16(TINF.read_int());
+        if (RECEIVER[i] < 1 || RECEIVER[i] > N) TINF.beyond_tables();
         MARK[i] = 0;
     }
-    // 3.-6. R, the contestant's C, and row 1.
-    int32_t R;
-    if (!check_first_number(wrong_value_message, R)) return;
+    // 3. R, then a line skip (fatal).
+    const int32_t R = TOUTF.read_int_line();
+    // 4. The contestant's C, then a line skip (guarded).
+    int32_t C;
+    if (!COUTF.read_int_line(C)) {
+        WRITEMSG(1, MSG_FORMAT);
+        return;
+    }
+    // 5. A wrong C names both values.
+    if (C != R) {
+        WRITEMSG(1, wrong_value_message(R, C));
+        return;
+    }
+    // 6. Row 1 is right.
+    grade_right(1);
     // 7. The contestant's changes go to a copy (entries past N are never read).
     for (int32_t i = 1; i <= N; ++i) NEW_RECEIVER[i] = RECEIVER[i];
     // 8. R change lines, each checked as soon as it is read.
     for (int32_t j = 1; j <= R; ++j) {
-        const int32_t a = read_int(COUTF);
-        const int32_t b = read_int(COUTF);
-        skip_line(COUTF);
-        if (io_result() != 0) {
+        int32_t a, b;
+        if (!COUTF.read_int(a) || !COUTF.read_int_line(b)) {
             WRITEMSG(2, MSG_FORMAT);
             return;
         }

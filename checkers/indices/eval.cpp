@@ -3,41 +3,34 @@
 #include <array>
 #include <cstdint>
 
+#include "checker.h"
 #include "messages.h"
-#include "testlib.h"
 
 namespace {
 constexpr int32_t MAXITEM = 1000;  // the most items a test may describe
 }  // namespace
 
 void EVAL() {
-    // 1. N, then a line skip (fatal).
-    const int32_t N = read_int(TINF);
-    const uint64_t n_end = TINF.offset();
-    skip_line(TINF);
-    fatal_check();
-    // More items than the mark table holds is malformed test data: the run ends (201).
-    if (N > MAXITEM) runtime_error(IO_DATA_TOO_LARGE, n_end);
+    // 1. N, then a line skip (fatal); more items than the mark table holds is
+    //    malformed test data (201).
+    const int32_t N = TINF.read_int_line();
+    if (N > MAXITEM) TINF.beyond_tables();
     // 2. A fresh mark table per test: entries 1..N are clear, and no mark of an
     //    earlier test survives, not even above this test's N.
     std::array<uint8_t, MAXITEM + 1> mark{};
     // 3. M, then a line skip (fatal).
-    const int32_t M = read_int(TOUTF);
-    skip_line(TOUTF);
-    fatal_check();
-    // 4. The M reference numbers (fatal reads, no line skip).
+    const int32_t M = TOUTF.read_int_line();
+    // 4. The M reference numbers (fatal reads, no line skip). One outside the
+    //    mark table is malformed test data (201); one in N+1..1000 does no
+    //    harm: no contestant number reaches it.
     for (int32_t i = 1; i <= M; ++i) {
-        const int32_t v = read_int(TOUTF);
-        fatal_check();
-        // A reference number outside the mark table is malformed test data: the run
-        // ends (201). One in N+1..1000 does no harm: no contestant number reaches it.
-        if (v < 1 || v > MAXITEM) runtime_error(IO_DATA_TOO_LARGE, TOUTF.offset());
+        const int32_t v = TOUTF.read_int();
+        if (v < 1 || v > MAXITEM) TOUTF.beyond_tables();
         mark[v] = 1;
     }
     // 5. K, then a line skip (guarded).
-    const int32_t K = read_int(COUTF);
-    skip_line(COUTF);
-    if (io_result() != 0) {
+    int32_t K;
+    if (!COUTF.read_int_line(K)) {
         WRITEMSG(1, MSG_FORMAT);
         return;
     }
@@ -50,8 +43,8 @@ void EVAL() {
     grade_right(1);
     // 8. The M numbers of the contestant (guarded reads, no line skip).
     for (int32_t i = 1; i <= M; ++i) {
-        const int32_t v = read_int(COUTF);
-        if (io_result() != 0) {
+        int32_t v;
+        if (!COUTF.read_int(v)) {
             WRITEMSG(2, MSG_FORMAT);
             return;
         }

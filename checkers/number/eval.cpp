@@ -1,7 +1,22 @@
 // chk_number: one integer per test; a wrong answer's message names the right
 // value and the contestant's.
+#include "checker.h"
 #include "messages.h"
-#include "single_number.h"
-#include "testlib.h"
 
-void EVAL() { eval_single_number(wrong_value_message); }
+void EVAL() {
+    // 1. The expected answer, then a line skip (fatal).
+    const int32_t expected = TOUTF.read_int_line();
+    // 2.-3. The received answer, then a line skip (guarded); unreadable.
+    int32_t received;
+    if (!COUTF.read_int_line(received)) {
+        WRITEMSG(1, MSG_FORMAT);
+        return;
+    }
+    // 4. A right answer.
+    if (received == expected) {
+        grade_right(1);
+        return;
+    }
+    // 5. A wrong answer names both values.
+    WRITEMSG(1, wrong_value_message(expected, received));
+}

@@ -2,40 +2,31 @@
 // second row is judged whatever the first row got.
 #include <cstdint>
 
+#include "checker.h"
 #include "messages.h"
-#include "testlib.h"
 
 void EVAL() {
-    // 1. A, then a line skip (fatal).
-    const int32_t A = read_int(TOUTF);
-    skip_line(TOUTF);
-    fatal_check();
-    // 2. B, then a line skip (fatal).
-    const int32_t B = read_int(TOUTF);
-    skip_line(TOUTF);
-    fatal_check();
-    // 3. X, then a line skip (guarded). After a failed read the line skip did
-    //    nothing: the stream stands right after the invalid token.
-    const int32_t X = read_int(COUTF);
-    skip_line(COUTF);
-    // 4. Row 1: unreadable, wrong or right; step 5 follows in every case.
-    if (io_result() != 0)
+    // 1.-2. A and B, each followed by a line skip (fatal).
+    const int32_t A = TOUTF.read_int_line();
+    const int32_t B = TOUTF.read_int_line();
+    // 3.-4. X, then a line skip (guarded), judged on row 1; step 5 follows in
+    //    every case. After a failed read the line skip did nothing: the
+    //    stream stands right after the invalid token.
+    int32_t X;
+    if (!COUTF.read_int_line(X))
         WRITEMSG(1, MSG_FORMAT);
     else if (X != A)
         WRITEMSG(1, MSG_WRONG);
     else
         grade_right(1);
     // 5. Nothing left, or the end mark: there is no second answer.
-    const bool ended = at_eof(COUTF);
-    fatal_check();
-    if (ended) {
+    if (COUTF.at_eof()) {
         WRITEMSG(2, "HIBA: nincs 2. sor");
         return;
     }
     // 6. Y, then a line skip (guarded).
-    const int32_t Y = read_int(COUTF);
-    skip_line(COUTF);
-    if (io_result() != 0) {
+    int32_t Y;
+    if (!COUTF.read_int_line(Y)) {
         WRITEMSG(2, MSG_FORMAT);
         return;
     }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "testlib.h"
+#include "checker.h"
 
 inline const std::string MSG_RIGHT = "HELYES";
 inline const std::string MSG_FORMAT = "HIBA: Output form\xA0tum hiba";

@@ -50,6 +50,15 @@ Sandbox::~Sandbox() {
     fs::remove_all(root_, ec);
 }
 
+void Sandbox::run_as_other_user() {
+    other_user_ = true;
+    const auto dirs = fs::perms::all;
+    const auto files = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(root_, dirs);
+    for (const auto& e : fs::recursive_directory_iterator(root_))
+        fs::permissions(e.path(), e.is_directory() ? dirs : files);
+}
+
 void Sandbox::put(const std::string& rel, const std::string& bytes) const {
     fs::path p = path(rel);
     fs::create_directories(p.parent_path());

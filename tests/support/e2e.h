@@ -52,12 +52,20 @@ public:
     Result run(const std::string& prog, const std::vector<std::string>& args, const std::string& cwd = ".",
                const std::string& input = "") const;
 
+    // From now on the programs run as a user who owns none of the sandbox's
+    // files (nobody, when the tests run as root; the test user itself
+    // otherwise, for whom a file of mode 0444 is as read-only). Every
+    // directory of the sandbox is opened to that user, files to read.
+    // Windows has no such user: the runs stay as they are.
+    void run_as_other_user();
+
     // When not 0, the runs may write files of at most this many bytes
     // (RLIMIT_FSIZE on POSIX), so that a write fails part-way.
     uint64_t file_size_limit = 0;
 
 private:
     std::string root_;
+    bool other_user_ = false;
 };
 
 // When KIT_E2E_RECORD names a directory, keeps there a copy of a run: its

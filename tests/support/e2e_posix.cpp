@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 #include "e2e.h"
@@ -15,6 +16,16 @@ Result Sandbox::run(const std::string& prog, const std::vector<std::string>& arg
     put(".run/in", input);
     const std::string out = path(".run/out"), err = path(".run/err"), in = path(".run/in");
     const std::string dir = path(cwd);
+    std::vector<std::string> command = {prog};
+    if (other_user_ && geteuid() == 0) {
+        // nobody may not reach the build directory: a copy of the program in
+        // the sandbox runs instead.
+        const std::string copy = path(".run/" + std::filesystem::path(prog).filename().string());
+        std::filesystem::copy_file(prog, copy, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::permissions(copy, std::filesystem::perms::all);
+        command = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--", copy};
+    }
+    command.insert(command.end(), args.begin(), args.end());
     pid_t pid = fork();
     if (pid == 0) {
         int fin = open(in.c_str(), O_RDONLY);
@@ -33,10 +44,9 @@ Result Sandbox::run(const std::string& prog, const std::vector<std::string>& arg
         dup2(fout, 1);
         dup2(ferr, 2);
         std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(prog.c_str()));
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        execv(prog.c_str(), argv.data());
+        execv(argv[0], argv.data());
         _exit(251);
     }
     Result r;

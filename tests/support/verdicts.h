@@ -33,6 +33,9 @@ inline std::string report(int code, const char* address) {
 inline std::string wrong_value(const std::string& expected, const std::string& received) {
     return "HIBA: Hib\xA0s kimenet, a megold\xA0s " + expected + " \x82s nem " + received;
 }
+inline std::string wrong_value(int64_t expected, int64_t received) {
+    return wrong_value(std::to_string(expected), std::to_string(received));
+}
 
 // Runs the checker and expects a clean run (status 0, nothing on standard
 // output) that wrote exactly this grade file.
