@@ -1,6 +1,6 @@
 // kitrun's cost per test above running the same program directly, on a tmpfs
 // (/dev/shm): a program that exits at once (/usr/bin/true) and one that
-// reads a 10 MB input (wc -c). BM_Kitrun runs kitrun on a task of 20 tests
+// reads a 10 MB input (md5sum). BM_Kitrun runs kitrun on a task of 20 tests
 // (its start-up and sandbox probe shared by the 20); BM_Direct runs the
 // program 20 times with the test input as standard input and standard output
 // to a file, as plainly as possible. The difference of their per_test_ms
@@ -29,7 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int TESTS = 20;
-const char* const PROGRAMS[] = {"/usr/bin/true", "/usr/bin/wc"};
+const char* const PROGRAMS[] = {"/usr/bin/true", "/usr/bin/md5sum"};
 const int64_t INPUT_BYTES[] = {0, 10 * 1000 * 1000};
 
 // A contest on /dev/shm: task alpha of 20 tests, each input of the given size.

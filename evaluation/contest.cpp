@@ -12,6 +12,8 @@
 void INIT(int argc, char** argv) {
     TESTDIR = cut255(argc > 1 ? argv[1] : "");
     TNAME = cut255(argc > 2 ? argv[2] : "");
+    // An old grade file, maybe planted, must not outlive a run that ends early.
+    REMOVEGRD();
 
     const Contest contest = read_contest(cut255(TESTDIR + platform::PATH_SEP + "verseny.dat"), TNAME);
     if (contest.fault) {

@@ -51,17 +51,53 @@ uint16_t keep_if_regular(int fd, Handle& h) {
     return 0;
 }
 
+// A regular file, and with Links::REFUSE the only name of its bytes.
+bool acceptable(const struct stat& st, Links links) {
+    return S_ISREG(st.st_mode) && (links == Links::FOLLOW || st.st_nlink == 1);
+}
+
 uint16_t open_existing(const std::string& path, int flags, Links links, Handle& h) {
-    // O_NONBLOCK: opening a FIFO must never wait for a writer or reader.
-    if (links == Links::REFUSE) flags |= O_NOFOLLOW;  // a link fails with ELOOP: refused
+    // Looked at before the open: a device must not even be opened (opening or
+    // closing some has side effects). lstat sees a symbolic link itself.
+    struct stat before;
+    if ((links == Links::REFUSE ? ::lstat(path.c_str(), &before) : ::stat(path.c_str(), &before)) != 0)
+        return open_failure(path, errno);
+    if (!acceptable(before, links)) return IO_ACCESS_DENIED;
+    // O_NONBLOCK: should the name have become a FIFO meanwhile, no wait for a
+    // writer or reader. A link put in place meanwhile fails with ELOOP.
+    if (links == Links::REFUSE) flags |= O_NOFOLLOW;
     int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return open_failure(path, errno);
-    return keep_if_regular(fd, h);
+    // Checked again: the opened file must be the one looked at.
+    struct stat after;
+    if (::fstat(fd, &after) != 0 || !acceptable(after, links) || after.st_dev != before.st_dev ||
+        after.st_ino != before.st_ino) {
+        ::close(fd);
+        return IO_ACCESS_DENIED;
+    }
+    h = fd;
+    return 0;
+}
+
+// Reopens a closed descriptor 0, 1 or 2 on the null device; open takes the
+// lowest free descriptor, which is that one when the lower ones are open.
+bool reopen_if_closed(int fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) return true;
+    int nul = ::open("/dev/null", O_RDWR | O_NOCTTY);
+    if (nul < 0) return false;
+    if (nul != fd) {
+        const int dup = ::dup2(nul, fd);
+        ::close(nul);
+        return dup == fd;
+    }
+    return true;
 }
 
 }  // namespace
 
 void init() {
+    for (int fd = 0; fd <= 2; ++fd)
+        if (!reopen_if_closed(fd)) std::_Exit(EXIT_FAILURE);  // no null device: nothing may run
     std::signal(SIGXFSZ, SIG_IGN);  // a write over the size limit fails with EFBIG
     std::signal(SIGPIPE, SIG_IGN);
 }
@@ -96,6 +132,23 @@ uint16_t create(const std::string& path, Handle& h) {
         return IO_ACCESS_DENIED;
     }
     return 0;
+}
+
+uint16_t create_new(const std::string& path, Handle& h) {
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    int fd = ::open(path.c_str(), flags, 0644);
+    if (fd < 0) return errno == EEXIST ? IO_FILE_EXISTS : open_failure(path, errno);
+    return keep_if_regular(fd, h);
+}
+
+uint16_t remove(const std::string& path) {
+    // unlink removes a link itself, and refuses a directory.
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT || errno == ENOTDIR) return 0;
+    return open_failure(path, errno);
+}
+
+uint16_t rename(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : open_failure(to, errno);
 }
 
 uint16_t read(Handle h, void* buf, size_t n, size_t& got) {

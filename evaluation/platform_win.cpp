@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform.h"
 
@@ -37,13 +38,15 @@ uint16_t open_failure(DWORD err) {
 }
 
 // Keeps an open handle only when it refers to a disk file: a device (NUL,
-// CON, COM1), a pipe or a directory is refused, and so is a link opened as
-// itself (reparse point) when links are refused.
+// CON, COM1), a pipe or a directory is refused, and with Links::REFUSE so is
+// a link: one opened as itself (reparse point), or a second name of the same
+// bytes (hard link).
 uint16_t keep_if_disk_file(HANDLE f, Handle& h, Links links = Links::FOLLOW) {
     BY_HANDLE_FILE_INFORMATION info;
     if (GetFileType(f) != FILE_TYPE_DISK || !GetFileInformationByHandle(f, &info) ||
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
-        (links == Links::REFUSE && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)) {
+        (links == Links::REFUSE &&
+         ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 || info.nNumberOfLinks > 1))) {
         CloseHandle(f);
         return IO_ACCESS_DENIED;
     }
@@ -51,7 +54,23 @@ uint16_t keep_if_disk_file(HANDLE f, Handle& h, Links links = Links::FOLLOW) {
     return 0;
 }
 
+// Looks at what a name leads to without opening it: a device name (its full
+// path begins \\.\: NUL, CON, COM1, a pipe), a directory or, with
+// Links::REFUSE, a link is refused before any open.
+uint16_t look_before_open(const std::string& path, Links links) {
+    char full[1024];
+    const DWORD n = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+    if (n > 0 && n < sizeof full && std::strncmp(full, "\\\\.\\", 4) == 0) return IO_ACCESS_DENIED;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return open_failure(GetLastError());
+    const DWORD attrs = data.dwFileAttributes;
+    if ((attrs & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) return IO_ACCESS_DENIED;
+    if (links == Links::REFUSE && (attrs & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return IO_ACCESS_DENIED;
+    return 0;
+}
+
 uint16_t open_existing(const std::string& path, DWORD access, Links links, Handle& h) {
+    if (uint16_t code = look_before_open(path, links)) return code;
     // Share mode 0: no other process may hold the file open meanwhile.
     const DWORD flags = FILE_ATTRIBUTE_NORMAL | (links == Links::REFUSE ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
     HANDLE f = CreateFileA(path.c_str(), access, 0, nullptr, OPEN_EXISTING, flags, nullptr);
@@ -67,11 +86,24 @@ bool is_link(HANDLE f) {
            ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 || info.nNumberOfLinks > 1);
 }
 
+// A standard handle that was never given or was closed is set to the null
+// device: else a file the program opens could get its value and receive
+// what the program writes to standard output.
+void null_if_missing(DWORD which) {
+    HANDLE h = GetStdHandle(which);
+    DWORD flags;
+    if (h != nullptr && h != INVALID_HANDLE_VALUE && GetHandleInformation(h, &flags)) return;
+    HANDLE nul = CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, 0, nullptr);
+    if (nul != INVALID_HANDLE_VALUE) SetStdHandle(which, nul);
+}
+
 }  // namespace
 
 void init() {
     // No dialog box may wait for a user: no "insert a disk", no crash box.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+    for (DWORD which : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) null_if_missing(which);
     // The C runtime's streams too, for code that writes through them; a
     // stream with no file behind it (no console) is left alone.
     for (FILE* stream : {stdin, stdout, stderr})
@@ -103,6 +135,39 @@ uint16_t create(const std::string& path, Handle& h) {
         return IO_ACCESS_DENIED;
     }
     return 0;
+}
+
+uint16_t create_new(const std::string& path, Handle& h) {
+    const DWORD flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, flags, nullptr);
+    if (f == INVALID_HANDLE_VALUE) {
+        const DWORD err = GetLastError();
+        return err == ERROR_FILE_EXISTS || err == ERROR_ALREADY_EXISTS ? IO_FILE_EXISTS : open_failure(err);
+    }
+    return keep_if_disk_file(f, h);
+}
+
+uint16_t remove(const std::string& path) {
+    // The attributes of the name itself: a link is not followed.
+    const DWORD attrs = GetFileAttributesA(path.c_str());
+    BOOL removed = FALSE;  // else GetLastError tells why
+    if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        // A link to a directory goes as a directory would; what it leads to stays.
+        if ((attrs & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return IO_ACCESS_DENIED;
+        removed = RemoveDirectoryA(path.c_str());
+    } else if (attrs != INVALID_FILE_ATTRIBUTES) {
+        // A read-only file in the name's place would refuse to go.
+        if ((attrs & FILE_ATTRIBUTE_READONLY) != 0 && (attrs & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+            SetFileAttributesA(path.c_str(), attrs & ~FILE_ATTRIBUTE_READONLY);
+        removed = DeleteFileA(path.c_str());
+    }
+    if (removed) return 0;
+    const DWORD err = GetLastError();
+    return err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND ? 0 : open_failure(err);
+}
+
+uint16_t rename(const std::string& from, const std::string& to) {
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) ? 0 : open_failure(GetLastError());
 }
 
 uint16_t read(Handle h, void* buf, size_t n, size_t& got) {

@@ -29,5 +29,11 @@ extern int16_t TCASE;  // number of tests to run
 // table are ignored, so no caller can write beyond it.
 void set_message(int row, int test, std::string_view text);
 
-// Writes TNAME.grd from the results table; a failure ends the run.
+// Removes whatever stands under the name TNAME.grd (never following a link),
+// so that no grade file but this run's can be found after it; when the name
+// cannot be freed (a directory, no permission) the run ends at once.
+void REMOVEGRD();
+
+// Writes TNAME.grd from the results table: under a temporary name, which the
+// whole file then takes. A failure ends the run and leaves no file behind.
 void WRITEGRD();

@@ -5,9 +5,11 @@
 #include "iostatus.h"
 
 void TextOut::create(const std::string& path) {
-    if (!open_with([&](platform::Handle& h) { return platform::create(path, h); })) return;
-    len_ = 0;
-    written_ = 0;
+    if (open_with([&](platform::Handle& h) { return platform::create(path, h); })) len_ = written_ = 0;
+}
+
+void TextOut::create_new(const std::string& path) {
+    if (open_with([&](platform::Handle& h) { return platform::create_new(path, h); })) len_ = written_ = 0;
 }
 
 void TextOut::write(const std::string& bytes) {

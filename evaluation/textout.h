@@ -12,6 +12,8 @@ class TextOut : public FileStream {
 public:
     // Creates or empties the file.
     void create(const std::string& path);
+    // Creates a file that did not exist; fails with IO_FILE_EXISTS when one does.
+    void create_new(const std::string& path);
     void write(const std::string& bytes);
 
 private:

@@ -131,7 +131,7 @@ Group::Group(Version v, const Limits& limits) : version_(v) {
         procs_.push_back(d + "/cgroup.procs");
     }
     const std::string memory = std::to_string(limits.memory_bytes());
-    const std::string pids = std::to_string(limits.processes);
+    const std::string pids = std::to_string(limits.processes + SANDBOX_PROCESSES);
     if (v == Version::V2) {
         must_write(dirs_[0] + "/memory.max", memory);
         struct stat st;  // memory.swap.max is absent without swap support: then there is nothing to limit

@@ -21,7 +21,7 @@ bool apply_rlimits(const Limits& limits, bool sandboxed) {
     return set(RLIMIT_CPU, cpu_s, cpu_s + 1) && set(RLIMIT_AS, address_space, address_space) &&
            set(RLIMIT_STACK, memory, memory) && set(RLIMIT_FSIZE, biggest_file, biggest_file) &&
            set(RLIMIT_CORE, 0, 0) &&
-           // Counted per uid, and every slot has its own: the sandbox's two processes and the program's.
-           (!sandboxed || set(RLIMIT_NPROC, static_cast<rlim_t>(limits.processes + 2),
-                              static_cast<rlim_t>(limits.processes + 2)));
+           // Counted per uid, and every slot has its own: the sandbox's processes and the program's.
+           (!sandboxed || set(RLIMIT_NPROC, static_cast<rlim_t>(limits.processes + SANDBOX_PROCESSES),
+                              static_cast<rlim_t>(limits.processes + SANDBOX_PROCESSES)));
 }

@@ -17,6 +17,9 @@ struct Limits {
     uint64_t disk_bytes() const { return static_cast<uint64_t>(disk_kib) << 10; }
 };
 
+// The sandbox's own processes beside the program's: bwrap and the starter.
+constexpr int64_t SANDBOX_PROCESSES = 2;
+
 constexpr int MAX_SLOT = 63;
 // The unprivileged uid and gid of slot N: SLOT_UID_BASE + N. No account may own them.
 constexpr unsigned SLOT_UID_BASE = 60100;

@@ -40,7 +40,12 @@ bool drain(Reader& r, const Watched& w, const Limits& limits, Evidence& e, bool&
         if (r.fd == w.out) {
             const uint64_t room = limits.output_bytes() + 1 - r.kept;  // one byte above the limit tells it was passed
             const size_t take = static_cast<uint64_t>(n) < room ? static_cast<size_t>(n) : static_cast<size_t>(room);
-            if (take > 0 && write(w.stdout_file, buf, take) == static_cast<ssize_t>(take)) r.kept += take;
+            for (size_t done = 0; done < take;) {
+                const ssize_t n_written = write(w.stdout_file, buf + done, take - done);
+                if (n_written <= 0) break;  // the runner's own tmpfs: no room is a lost tail, not a hang
+                done += static_cast<size_t>(n_written);
+                r.kept += static_cast<uint64_t>(n_written);
+            }
             if (r.kept > limits.output_bytes()) over = true;
         } else if (r.fd == w.err) {
             r.bytes.append(buf, static_cast<size_t>(n));

@@ -228,8 +228,35 @@ struct Shown {
     std::vector<Record> records;
 };
 
+// What a terminal may be shown of a text: its control characters as their
+// Unicode pictures (the JSON form keeps them, escaped as JSON escapes them).
+std::string visible(const std::string& utf8) {
+    std::string out;
+    for (char c : utf8) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) gradeview::append_utf8(out, u == 0x7F ? 0x2421 : 0x2400 + u);
+        else out += c;
+    }
+    return out;
+}
+
+std::vector<Record> visible(std::vector<Record> records) {
+    for (Record& r : records) r.message = visible(r.message);
+    return records;
+}
+
+// No control byte but the line ends: nothing that can steer a terminal.
+bool only_line_ends(const std::string& s) {
+    for (size_t i = 0; i < s.size(); ++i) {
+        const unsigned char u = static_cast<unsigned char>(s[i]);
+        if (u == '\n' || (u == '\r' && i + 1 < s.size() && s[i + 1] == '\n')) continue;
+        if (u < 0x20 || u == 0x7F) return false;
+    }
+    return true;
+}
+
 // Runs --json and --csv with the same arguments: both succeed, both parse,
-// and they hold the same records.
+// and they hold the same records, the CSV's control characters shown.
 Shown show(const e2e::Sandbox& box, std::vector<std::string> args, const std::string& cwd = ".") {
     args.insert(args.begin(), "--json");
     const e2e::Result json = box.run(VIEW, args, cwd);
@@ -241,7 +268,8 @@ Shown show(const e2e::Sandbox& box, std::vector<std::string> args, const std::st
     Shown s;
     s.doc = JsonReader(json.out).document();
     s.records = records_of(s.doc);
-    EXPECT_EQ(records_of(read_csv(csv.out)), s.records);
+    EXPECT_EQ(records_of(read_csv(csv.out)), visible(s.records));
+    EXPECT_TRUE(only_line_ends(csv.out)) << csv.out;
     return s;
 }
 
@@ -500,8 +528,31 @@ TEST(Gradeview, EveryByteOfAMessage) {
     ASSERT_EQ(s.records.size(), chunks.size());
     for (size_t i = 0; i < chunks.size(); ++i) EXPECT_EQ(s.records[i].message, gradeview::cp852_to_utf8(chunks[i]));
     const e2e::Result table = box.run(VIEW, {"bytes.grd"});
-    EXPECT_EQ(table.out.find('\x1B'), std::string::npos);
+    EXPECT_TRUE(only_line_ends(table.out));
     EXPECT_NE(table.out.find("\xE2\x90\x9B"), std::string::npos);  // the picture of ESC
+}
+
+// A chosen file or task name or an option reaches no terminal with its
+// control bytes: every message shows them as the table does.
+TEST(Gradeview, ControlBytesInMessagesAreShown) {
+    e2e::Sandbox box;
+    const std::string esc = "\x1B]0;owned\x07\x1B[2J\xC2\x9B";
+    box.put("tests/verseny.dat", "1\r\nt\r\n1\r\n1\r\n1\r\n1\r\n");
+    auto expect_shown = [&](const std::vector<std::string>& args) {
+        const e2e::Result r = box.run(VIEW, args);
+        EXPECT_NE(r.status, 0) << args[0];
+        EXPECT_TRUE(only_line_ends(r.err)) << r.err;
+        EXPECT_NE(r.err.find("\xE2\x90\x9B]0;owned\xE2\x90\x87\xE2\x90\x9B[2J\xEF\xBF\xBD"), std::string::npos)
+            << r.err;
+    };
+    expect_shown({"missing" + esc + ".grd"});     // no such file
+    expect_shown({"--" + esc});                    // unknown option
+    expect_shown({esc + ".grd", "tests"});         // no task of the name the file gives
+    expect_shown({"t.grd", "tests", "t" + esc});   // nor of the name given
+#ifndef _WIN32  // no such file name on Windows
+    box.put("bad" + esc + ".grd", "  1\r\n 1.1 x\r\n7\r\n");
+    expect_shown({"bad" + esc + ".grd"});  // not a grade file
+#endif
 }
 
 // ---- Layouts and points ------------------------------------------------------
@@ -625,8 +676,10 @@ TEST(Gradeview, NoTestsOrNoCriteria) {
     }
 }
 
-// Grades wider than their field run into the field before; a line that can
-// be cut into fields in two ways is refused rather than guessed.
+// Grades wider than their field run into the field before. A line that can
+// be cut into fields in more than one way is shown in one of them, and a note
+// on standard error says which; without the contest description every number
+// of grades the line can be read as is tried against the rest of the file.
 TEST(Gradeview, WideGrades) {
     e2e::Sandbox box;
     box.put("w.grd", e2e::crlf("  1-100\n 1.1 a\n 2.1 b\n7 8 \n"));
@@ -635,10 +688,36 @@ TEST(Gradeview, WideGrades) {
     EXPECT_EQ(s.records[0].grade, 1);
     EXPECT_EQ(s.records[1].grade, -100);
 
-    box.put("a.grd", e2e::crlf("1234567\n 1.1 a\n 2.1 b\n7 8 \n"));  // 1234 567 or 123 4567
-    const e2e::Result r = box.run(VIEW, {"a.grd"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("a.grd: line 1: "), std::string::npos) << r.err;
+    // -32768-32768 reads as 2 grades, as 3 (two ways) and as 4.
+    const struct {
+        int tests;
+        std::vector<int> grades;
+        std::string note;
+    } cases[] = {
+        {2, {-32768, -32768}, ""},
+        {3, {-32, 768, -32768}, "gradeview: f.grd: line 1: grades wider than 3 characters run together, so the 3 "
+                                "grades can be read in more than one way; shown as -32 768 -32768\n"},
+        {4, {-32, 768, -32, 768}, ""},
+    };
+    for (const auto& c : cases) {
+        std::string grd = "-32768-32768\r\n", times;
+        for (int t = 1; t <= c.tests; ++t) {
+            grd += std::string(" ") + char('0' + t) + ".1 m\r\n";
+            times += "5 ";
+        }
+        box.put("f.grd", grd + times + "\r\n");
+        box.put("tests/verseny.dat", "1\r\nf\r\n1\r\n" + std::to_string(c.tests) + "\r\n1\r\n" + ones(c.tests, " ") + "\r\n");
+        for (const bool with_desc : {false, true}) {
+            std::vector<std::string> args = {"--json", "f.grd"};
+            if (with_desc) args.push_back("tests");
+            const e2e::Result r = box.run(VIEW, args);
+            EXPECT_EQ(r.status, 0) << c.tests << ": " << r.err;
+            EXPECT_EQ(r.err, c.note) << c.tests;
+            std::vector<int> grades;
+            for (const Record& rec : records_of(JsonReader(r.out).document())) grades.push_back(rec.grade);
+            EXPECT_EQ(grades, c.grades) << c.tests << ", " << with_desc;
+        }
+    }
 }
 
 // ---- Files that are not what they should be ---------------------------------

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "e2e.h"
 #include "verdicts.h"
@@ -165,66 +166,69 @@ TEST(HostileFiles, ContestantProgramAndDescriptionThatAreNotRegularFiles) {
     }
 }
 
-// A link in the grade file's place is replaced by the grade file; its target
-// keeps its bytes (or, for a dangling link, is not created).
-TEST(HostileFiles, GradeFileNeverWrittenThroughALink) {
+// Whatever stands in the grade file's place is removed, never followed, and
+// the grade file takes its name: a link's target keeps its bytes (a dangling
+// link's is not created), a FIFO or a socket is gone.
+TEST(HostileFiles, GradeFileReplacesWhateverHasItsName) {
     const std::string grd = crlf("  1\n 1.1 HELYES\n100 \n");
     const struct {
         const char* name;
+        std::optional<Kind> kind;  // else a link to "outside"
         bool symbolic;
         bool dangling;
     } cases[] = {
-        {"symbolic link", true, false},
-        {"dangling symbolic link", true, true},
-        {"hard link", false, false},
+        {"symbolic link", std::nullopt, true, false},
+        {"dangling symbolic link", std::nullopt, true, true},
+        {"hard link", std::nullopt, false, false},
+        {"FIFO", Kind::Fifo, false, false},
+        {"socket", Kind::Socket, false, false},
     };
     for (const auto& c : cases) {
         e2e::Contest contest("t", 1, 1);
         contest.test(1, "", "1", "1");
         if (!c.dangling) contest.put("outside", "keep these bytes");
         const std::string target = contest.path("outside"), link = contest.path("c/t.grd");
-        ASSERT_EQ(c.symbolic ? symlink(target.c_str(), link.c_str()) : ::link(target.c_str(), link.c_str()), 0);
+        if (c.kind) make(contest, "c/t.grd", *c.kind);
+        else ASSERT_EQ(c.symbolic ? symlink(target.c_str(), link.c_str()) : ::link(target.c_str(), link.c_str()), 0);
         const e2e::Result r = contest.run(e2e::program("chk_answer"), {"../tests", "t"}, "c");
         EXPECT_EQ(r.status, 0) << c.name;
+        ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(link))) << c.name;  // else reading it could block
         EXPECT_EQ(contest.get("c/t.grd"), grd) << c.name;
-        EXPECT_FALSE(fs::is_symlink(fs::symlink_status(link))) << c.name;
         if (c.dangling) EXPECT_FALSE(contest.exists("outside")) << c.name;
         else EXPECT_EQ(contest.get("outside"), "keep these bytes") << c.name;
     }
 }
 
-// A grade file that cannot be created: the report with code 5, exit status 5,
-// and nothing on disk changed.
+// A directory in the grade file's place cannot be removed: the report with
+// code 5, exit status 5, and nothing on disk changed.
 TEST(HostileFiles, GradeFileThatCannotBeCreated) {
-    for (Kind kind : {Kind::Directory, Kind::Fifo, Kind::Socket}) {
-        e2e::Contest contest("t", 1, 1);
-        contest.test(1, "", "1", "1");
-        make(contest, "c/t.grd", kind);
-        if (kind == Kind::Directory) contest.put("c/t.grd/inside", "inside");
-        const auto before = snapshot(contest);
-        const e2e::Result r = contest.run(e2e::program("chk_answer"), {"../tests", "t"}, "c");
-        EXPECT_EQ(r.status, 5) << name(kind);
-        EXPECT_EQ(r.out, report(5, "0x00000000")) << name(kind);
-        EXPECT_EQ(snapshot(contest), before) << name(kind);
-    }
+    e2e::Contest contest("t", 1, 1);
+    contest.test(1, "", "1", "1");
+    contest.put("c/t.grd/inside", "inside");
+    const auto before = snapshot(contest);
+    const e2e::Result r = contest.run(e2e::program("chk_answer"), {"../tests", "t"}, "c");
+    EXPECT_EQ(r.status, 5);
+    EXPECT_EQ(r.out, report(5, "0x00000000"));
+    EXPECT_EQ(snapshot(contest), before);
 }
 
 // A write of the grade file that fails part-way (the file size limit): the
-// report with the I/O code of a failed write, its exit status, and the
-// grade file left incomplete on disk: the first bytes of the whole one.
+// report with the I/O code of a failed write, its exit status, and no grade
+// file, whole or in part, under any name.
 TEST(HostileFiles, GradeFileWriteFailsPartWay) {
     e2e::Contest contest("t", 20, 3);
     for (int t = 1; t <= 20; ++t) contest.test(t, "", "7", "7");
     const e2e::Result whole = contest.check("chk_answer");
     ASSERT_EQ(whole.status, 0);
-    const std::string grd = *contest.grade_file();
-    ASSERT_GT(grd.size(), 600u);
+    ASSERT_GT(contest.grade_file()->size(), 600u);
 
     contest.file_size_limit = 512;
+    auto before = snapshot(contest);
+    before.erase("c/t.grd");
     const e2e::Result r = contest.check("chk_answer");
     EXPECT_EQ(r.status, 101);
     EXPECT_EQ(r.out, report(101, "0x00000000"));
-    EXPECT_EQ(contest.grade_file(), grd.substr(0, 512));
+    EXPECT_EQ(snapshot(contest), before);
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 #ifndef _WIN32
 
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +21,7 @@
 #include <optional>
 
 #include "e2e.h"
+#include "evidence.h"
 #include "gradefile.h"
 #include "outcome.h"
 #include "run_limits.h"
@@ -236,6 +240,44 @@ TEST(Runner, ScriptsStaleFilesAndNamedTests) {
     EXPECT_FALSE(c.exists("c/alpha.ki3"));
 }
 
+// The outcome from the evidence: the strongest evidence wins.
+TEST(Runner, OutcomeFromEvidence) {
+    using namespace outcome;
+    auto ev = [](auto change) {
+        Evidence e;
+        e.wait_status = 0;
+        change(e);
+        return e;
+    };
+    const int killed_by_9 = SIGKILL, segv = SIGSEGV, xfsz = SIGXFSZ, exit_139 = 139 << 8;
+    const struct {
+        const char* name;
+        Evidence e;
+        Code code;
+    } cases[] = {
+        {"normal end", ev([](Evidence&) {}), OK},
+        {"CPU time at the limit", ev([](Evidence& e) { e.cpu_ns = 1000999999; }), OK},
+        {"CPU time over the limit", ev([](Evidence& e) { e.cpu_ns = 1001000000; }), TIME_LIMIT},
+        {"OOM kill beats the limit stopped at", ev([=](Evidence& e) { e.oom_kills = 1, e.stopped_for = TIME_LIMIT; }),
+         MEMORY_LIMIT},
+        {"stopped at the wall limit", ev([](Evidence& e) { e.stopped_for = WALL_LIMIT; }), WALL_LIMIT},
+        {"CPU over beats output over", ev([](Evidence& e) { e.cpu_ns = 2000000000, e.output_over = true; }),
+         TIME_LIMIT},
+        {"output file over the limit", ev([](Evidence& e) { e.output_over = true; }), OUTPUT_LIMIT},
+        {"working directory full", ev([](Evidence& e) { e.dir_full = true; }), OUTPUT_LIMIT},
+        {"file size signal", ev([=](Evidence& e) { e.wait_status = xfsz; }), OUTPUT_LIMIT},
+        {"a signal", ev([=](Evidence& e) { e.wait_status = segv; }), RUNTIME_ERROR},
+        {"killed, no limit", ev([=](Evidence& e) { e.wait_status = killed_by_9; }), RUNTIME_ERROR},
+        {"exit 139", ev([=](Evidence& e) { e.wait_status = exit_139; }), RUNTIME_ERROR},
+        {"cannot be started", ev([](Evidence& e) { e.exec_errno = ENOEXEC; }), RUNTIME_ERROR},
+        {"no report of the end", ev([](Evidence& e) { e.wait_status.reset(); }), SANDBOX_FAILURE},
+        {"sandbox failure beats all", ev([](Evidence& e) { e.sandbox_problem = "x", e.oom_kills = 1; }),
+         SANDBOX_FAILURE},
+    };
+    const Limits limits;  // CPU 1000 ms
+    for (const auto& c : cases) EXPECT_EQ(judge(c.e, limits).code, c.code) << c.name;
+}
+
 struct StatusCase {
     std::string name;
     std::vector<std::string> args;
@@ -292,6 +334,14 @@ TEST(Runner, NoSandboxNoRun) {
     r = c.run("/usr/bin/env", no_bwrap, ".");
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find("install the package bubblewrap"), std::string::npos) << r.err;
+    // The slot held by another kitrun (its lock taken here).
+    fs::create_directories("/run/kitrun");
+    const int lock = open(("/run/kitrun/slot" + args[1] + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_EQ(flock(lock, LOCK_EX), 0);
+    r = c.kitrun(args);
+    close(lock);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("slot 43 is in use by another kitrun"), std::string::npos) << r.err;
     EXPECT_FALSE(c.exists("c/alpha.st1"));
 }
 

@@ -133,6 +133,39 @@ TEST(Windows, GradeFileNeverWrittenThroughALink) {
     }
 }
 
+// A read-only planted grade file goes like any other; a second name of the
+// reference output or of a time file in the contestant's directory (a hard
+// link) reads as a missing file.
+TEST(Windows, PlantedGradeFileAndHardLinks) {
+    e2e::Contest contest("answer", 1, 1);
+    contest.test(1, "", "7", "7");
+    contest.put("c/answer.grd", e2e::one_test_grd({{1, "HELYES"}}, 0));
+    ASSERT_TRUE(SetFileAttributesA(contest.path("c/answer.grd").c_str(), FILE_ATTRIBUTE_READONLY));
+    e2e::Result r = contest.run(e2e::program("chk_answer"), {"../tests", "answer"}, "c");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(contest.grade_file(), e2e::one_test_grd({{1, "HELYES"}}));
+
+    const struct {
+        const char *file, *target;
+        std::string out, message;
+        int32_t time;
+    } cases[] = {
+        {"c/answer.ki1", "tests/answer.ki1", "", "HIBA: Nincs output \xE1llom\xE1ny", 100},
+        {"c/answer.st1", "elsewhere", "Testlib error: Time file not found\r\n", "TEST ERROR: Time file not found", -1},
+    };
+    for (const auto& c : cases) {
+        e2e::Contest linked("answer", 1, 1);
+        linked.test(1, "", "7", "7");
+        linked.put("elsewhere", e2e::time_file(5, 0));
+        linked.remove(c.file);
+        ASSERT_TRUE(CreateHardLinkA(linked.path(c.file).c_str(), linked.path(c.target).c_str(), nullptr));
+        r = linked.check("chk_answer");
+        EXPECT_EQ(r.status, 0) << c.file;
+        EXPECT_EQ(r.out, c.out) << c.file;
+        EXPECT_EQ(linked.grade_file(), e2e::one_test_grd({{0, c.message}}, c.time)) << c.file;
+    }
+}
+
 // Devices and a named pipe whose server never writes: refused, without a wait.
 TEST(Windows, DevicesAndPipesAreRefused) {
     const std::string pipe = "\\\\.\\pipe\\kit-" + std::to_string(GetCurrentProcessId());

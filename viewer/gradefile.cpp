@@ -1,6 +1,7 @@
 #include "gradefile.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 #include "platform.h"
@@ -58,7 +59,7 @@ std::vector<std::string_view> split_lines(std::string_view bytes) {
 
 // A grade line: grades (signed 16-bit), each right-aligned in 3 characters
 // and written whole when wider. Every way of cutting the line into such
-// fields is counted, so a line that could be read two ways is refused.
+// fields is counted, since grades wider than 3 characters run together.
 struct GradeCuts {
     std::vector<std::vector<int>> ways;  // [p][k]: ways to read s[p..] as exactly k fields, capped at 2
     std::vector<std::vector<std::pair<size_t, int>>> first;  // [p][k]: width and value of the first field of one way
@@ -79,7 +80,7 @@ GradeCuts cut_grades(std::string_view s, int n) {
                 continue;
             for (int k = 1; k <= n; ++k) {
                 if (c.ways[p + w][k - 1] == 0) continue;
-                if (c.ways[p][k] == 0) c.first[p][k] = {w, static_cast<int>(v)};
+                if (c.ways[p][k] == 0) c.first[p][k] = {w, static_cast<int>(v)};  // the narrowest first field
                 c.ways[p][k] = std::min(2, c.ways[p][k] + c.ways[p + w][k - 1]);
             }
         }
@@ -87,18 +88,25 @@ GradeCuts cut_grades(std::string_view s, int n) {
     return c;
 }
 
-std::vector<int> parse_grades(std::string_view s, int n, size_t line) {
+// Reads a line of n grades. When wide grades run together so that it can be
+// read in more than one way, the reading with the narrowest fields first is
+// taken, and a note says so.
+std::vector<int> parse_grades(std::string_view s, int n, size_t line, std::vector<std::string>& notes) {
     const GradeCuts c = cut_grades(s, n);
     if (c.ways[0][n] == 0)
         throw line_error(line,
                          "not a line of " + count_of(n, "grade", "grades") + ", each right-aligned in 3 characters");
-    if (c.ways[0][n] > 1)
-        throw line_error(line, "grades wider than 3 characters run together and can be read in more than one way");
     std::vector<int> grades;
     for (size_t p = 0; grades.size() < static_cast<size_t>(n);) {
         const auto [w, v] = c.first[p][n - static_cast<int>(grades.size())];
         grades.push_back(v);
         p += w;
+    }
+    if (c.ways[0][n] > 1) {
+        std::string taken;
+        for (int g : grades) taken.append(" ").append(std::to_string(g));
+        notes.push_back("line " + std::to_string(line) + ": grades wider than 3 characters run together, so the " +
+                        count_of(n, "grade", "grades") + " can be read in more than one way; shown as" + taken);
     }
     return grades;
 }
@@ -147,7 +155,7 @@ GradeFile parse_with(const std::vector<std::string_view>& lines, Layout layout) 
     size_t line = 0;
     for (int r = 1; r <= C; ++r) {
         ++line;
-        g.grades.push_back(parse_grades(line_at(line, "grades of criterion " + std::to_string(r)), N, line));
+        g.grades.push_back(parse_grades(line_at(line, "grades of criterion " + std::to_string(r)), N, line, g.notes));
     }
     g.messages.assign(C, std::vector<std::string>(N));
     for (int t = 1; t <= N; ++t) {
@@ -212,20 +220,32 @@ GradeFile infer(const std::vector<std::string_view>& lines) {
     if (C > MAXCRIT)
         throw line_error(first + 1, "the first message line follows " + std::to_string(C) +
                                         " lines, but a task has at most 3 criteria: not a grade file");
-    // N is the number of grades on line 1, which a truncated file keeps whole;
-    // only grades run together in more than one way leave the message lines to count.
+    // N is the number of grades on line 1. Grades wider than 3 characters run
+    // together, so the line may be read as several numbers of grades: each is
+    // tried. Lines after the grades are N x C message lines and the times, so
+    // at most one of them fits the whole file.
     const GradeCuts cuts = cut_grades(lines[0], MAXTEST);
-    int N = -1;
+    std::vector<int> readings;
     for (int k = 0; k <= MAXTEST; ++k)
-        if (cuts.ways[0][k] > 0) N = N < 0 ? k : -2;
-    if (N == -1)
+        if (cuts.ways[0][k] > 0) readings.push_back(k);
+    if (readings.empty())
         throw line_error(1, "not a line of at most 20 grades, each right-aligned in 3 characters: not a grade file");
-    if (N == -2) {
-        size_t messages = 0;
-        while (first + messages < L && looks_like_message_line(lines[first + messages])) ++messages;
-        N = static_cast<int>((messages + C - 1) / C);
+    // When none fits, the reason given is that of the reading nearest to the
+    // number of tests the message lines tell.
+    size_t messages = 0;
+    while (first + messages < L && looks_like_message_line(lines[first + messages])) ++messages;
+    const int told = static_cast<int>((messages + C - 1) / C);
+    std::stable_sort(readings.begin(), readings.end(),
+                     [&](int a, int b) { return std::abs(a - told) < std::abs(b - told); });
+    std::optional<Error> why;
+    for (int N : readings) {
+        try {
+            return parse_with(lines, {C, N});
+        } catch (const Error& e) {
+            if (!why) why = e;
+        }
     }
-    return parse_with(lines, {C, N});
+    throw *why;
 }
 
 }  // namespace

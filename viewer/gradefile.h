@@ -32,6 +32,9 @@ struct GradeFile {
     std::vector<std::vector<int>> grades;            // [row - 1][test - 1]
     std::vector<std::vector<std::string>> messages;  // [row - 1][test - 1], the bytes as written
     std::vector<int32_t> times;                      // [test - 1]
+    // What the reader had to choose: a grade line that can be read in more
+    // than one way, and the reading shown.
+    std::vector<std::string> notes;
 };
 
 // "1 test", "2 tests": n with the word for one or for many.

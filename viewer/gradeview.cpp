@@ -82,17 +82,22 @@ struct View {
     }
 };
 
-// Control bytes are shown as their Unicode pictures, so no message can steer the terminal.
+// Control characters are shown as their Unicode pictures (C1 controls as
+// U+FFFD), so no message or name can steer the terminal.
 std::string displayable(std::string_view utf8) {
     std::string out;
-    for (char c : utf8) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (u < 0x20)
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const unsigned char u = static_cast<unsigned char>(utf8[i]);
+        if (u < 0x20) {
             append_utf8(out, 0x2400 + u);
-        else if (u == 0x7F)
+        } else if (u == 0x7F) {
             append_utf8(out, 0x2421);
-        else
-            out += c;
+        } else if (u == 0xC2 && i + 1 < utf8.size() && (static_cast<unsigned char>(utf8[i + 1]) & 0xE0) == 0x80) {
+            append_utf8(out, 0xFFFD);  // U+0080 to U+009F
+            ++i;
+        } else {
+            out += utf8[i];
+        }
     }
     return out;
 }
@@ -169,7 +174,7 @@ std::string csv(const View& v) {
     for (int t = 1; t <= v.g.tests; ++t) {
         for (int r = 1; r <= v.g.crits; ++r) {
             std::vector<std::string> fields = {std::to_string(t), std::to_string(r), std::to_string(v.grade(r, t)),
-                                               csv_field(v.message(r, t)), std::to_string(v.time(t)),
+                                               csv_field(displayable(v.message(r, t))), std::to_string(v.time(t)),
                                                v.outcome(t)};
             if (v.points)
                 fields.insert(fields.end(), {std::to_string(v.earned(r, t)), std::to_string(v.max_points(r, t))});
@@ -225,8 +230,15 @@ std::string task_of(const std::string& file) {
     return name;
 }
 
-int fail(const std::string& text, int status) {
-    std::fputs(("gradeview: " + text + "\n").c_str(), stderr);
+// Writes a line to standard error. Its text may hold file and task names or
+// bytes of the grade file: shown the visible way, as in the table.
+void say(const std::string& text) {
+    std::fputs(("gradeview: " + displayable(sanitize_utf8(text)) + "\n").c_str(), stderr);
+}
+
+int fail(const std::string& text, int status, bool with_usage = false) {
+    say(text);
+    if (with_usage) std::fputs((std::string("\n") + USAGE).c_str(), stderr);
     return status;
 }
 
@@ -253,11 +265,11 @@ int main(int argc, char** argv) {
         else if (options && a == "--json")
             format = Format::Json;
         else if (options && a.size() > 1 && a[0] == '-')
-            return fail("unknown option " + a + "\n\n" + USAGE, 2);
+            return fail("unknown option " + a, 2, true);
         else
             args.push_back(a);
     }
-    if (args.empty() || args.size() > 3) return fail(std::string("expected 1 to 3 arguments\n\n") + USAGE, 2);
+    if (args.empty() || args.size() > 3) return fail("expected 1 to 3 arguments", 2, true);
 
     View v;
     v.file = args[0];
@@ -284,6 +296,7 @@ int main(int argc, char** argv) {
         return fail(e.what(), 1);
     }
 
+    for (const std::string& note : v.g.notes) say(v.file + ": " + note);
     const std::string out = format == Format::Csv ? csv(v) : format == Format::Json ? json(v) : table(v);
     if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
         return fail("cannot write the output", 1);
