@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,10 +29,23 @@ FileLock::~FileLock() {
     if (fd_ >= 0) close(fd_);
 }
 
+namespace {
+
+// Where the slot locks lie: a directory of root's own, which no other user
+// can fill with lock files; /tmp for a run that is not root's.
+std::string slot_dir() {
+    const char* dir = "/run/contest";
+    if (mkdir(dir, 0700) == 0 || (errno == EEXIST && access(dir, W_OK) == 0)) return dir;
+    return "/tmp";
+}
+
+}  // namespace
+
 Slot take_slot() {
+    const std::string dir = slot_dir();
     for (;;) {
         for (int n = 0; n < MAX_SLOTS; ++n) {
-            auto l = FileLock::try_take("/tmp/contest-slot-" + std::to_string(n) + ".lock", FileLock::EXCLUSIVE);
+            auto l = FileLock::try_take(dir + "/contest-slot-" + std::to_string(n) + ".lock", FileLock::EXCLUSIVE);
             if (l) return Slot{n, std::move(*l)};
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(200));

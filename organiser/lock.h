@@ -1,7 +1,8 @@
 // Locks (flock) that keep runs apart: the contest lock keeps two grading
 // runs off one contest directory (a unit started by a job list holds it
 // shared, so units run side by side but not beside a grading run), and a
-// slot lock gives each unit running on this machine a runner slot of its own.
+// slot lock gives each unit running on this machine a runner slot of its own
+// (locks in /run/contest, or /tmp for a run that is not root's).
 #pragma once
 
 #include <optional>
