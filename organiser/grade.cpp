@@ -80,7 +80,10 @@ int cmd_grade(const std::string& dir, const Selection& sel, unsigned jobs) {
     for (const Unit& u : *units)
         if (needs_run(u, sel)) todo.push_back(&u);
     const unsigned workers = std::max(1u, std::min<unsigned>(jobs, static_cast<unsigned>(todo.size())));
-    std::printf("%zu of %zu units to grade, %u at a time\n", todo.size(), units->size(), workers);
+    if (todo.empty())
+        std::printf("0 of %zu units to grade: nothing changed since they were graded\n", units->size());
+    else
+        std::printf("%zu of %zu units to grade, %u at a time\n", todo.size(), units->size(), workers);
     std::fflush(stdout);
 
     watch_interrupts();
