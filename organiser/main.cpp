@@ -1,5 +1,6 @@
 // contest: the organiser's tool of the evaluation kit.
 #include <CLI/CLI.hpp>
+#include <csignal>
 #include <thread>
 
 #include "commands.h"
@@ -29,6 +30,8 @@ void selection_options(CLI::App* app, Selection& sel) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A reader that goes away (contest grade | head) must not cut the grading short.
+    signal(SIGPIPE, SIG_IGN);
     CLI::App app(ABOUT, "contest");
     app.require_subcommand(1);
     std::string dir;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +36,7 @@ Finished run_program(const std::vector<std::string>& argv, const std::string& di
     if (pid == 0) {
         const int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
         if (null < 0 || dup2(null, 0) < 0 || dup2(out[1], 1) < 0 || dup2(out[1], 2) < 0) _exit(127);
+        signal(SIGPIPE, SIG_DFL);  // this program ignores it; the programs it starts do not
         if (chdir(dir.c_str()) != 0) {
             static const char m[] = "cannot enter the directory\n";
             (void)!write(2, m, sizeof m - 1);
