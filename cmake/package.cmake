@@ -1,11 +1,15 @@
-# cmake --install: every program of the kit into bin/, the README into the
-# documentation directory. cpack -G DEB: the same as a Debian package.
+# cmake --install: every program of the kit into bin/, the README and the
+# licence (as copyright) into the documentation directory. cpack -G DEB: the
+# same as a Debian package.
 include(GNUInstallDirs)
 set(KIT_PACKAGE_NAME evaluation-kit)
 
 get_property(kit_programs GLOBAL PROPERTY KIT_PROGRAMS)
 install(TARGETS ${kit_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${KIT_PACKAGE_NAME})
+# The licence, as the package's copyright file.
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${KIT_PACKAGE_NAME}
+        RENAME copyright)
 
 set(CPACK_PACKAGE_NAME ${KIT_PACKAGE_NAME})
 set(CPACK_PACKAGE_VERSION 1.0.0)
@@ -15,8 +19,10 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "automatic evaluation kit of a programming
 set(CPACK_PACKAGE_DESCRIPTION "Eight checker programs that grade a contestant's outputs against\n\
 the reference outputs and write one grade file per task, the text spacing\n\
 corrector javit, gradeview, which shows a grade file as a UTF-8 table,\n\
-CSV or JSON with the points earned, and kitrun, which runs contestants'\n\
-programs in a sandbox and leaves the outputs and time files the checkers read.")
+CSV or JSON with the points earned, kitrun, which runs contestants'\n\
+programs in a sandbox and leaves the outputs and time files the checkers read,\n\
+and contest, the organiser's tool that checks a contest's data, grades every\n\
+contestant and publishes the results.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

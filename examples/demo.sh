@@ -1,38 +1,18 @@
 #!/usr/bin/env bash
-# Runs every checker of the kit on the example contest and shows the grade
-# files, then runs javit on an example line.
-# Usage: examples/demo.sh <directory of the built programs>
+# The example contest: lays it out and builds its programs
+# (examples/build_contest.sh), then checks the contest's data and grades
+# every contestant, which shows the ranking.
+# Usage: examples/demo.sh <directory of the built programs> [<contest directory>]
+# The contest directory defaults to example-contest beside the programs'
+# directory; run again, only what changed is graded again.
 set -euo pipefail
-bin=$(cd "${1:?usage: demo.sh <bin dir>}" && pwd)
+bin=$(cd "${1:?usage: demo.sh <bin dir> [<contest dir>]}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$here/tests" "$here/contestant" "$work/"
+contest=${2:-$bin/../example-contest}
+"$here/build_contest.sh" "$contest"
 
-# Shows a grade file readably through gradeview: the message bytes as UTF-8,
-# with the points of the contest description. The file itself stays byte for
-# byte as the checker wrote it.
-show() {
-  "$bin/gradeview" "$1" ../tests 2>&1 | sed 's/^/    /' || true
-}
-
-cd "$work/contestant"
-for task in containers gifts flights indices choice pair number answer; do
-  [ -x "$bin/chk_$task" ] && [ -e "$task.exe" ] || continue
-  echo "== chk_$task ../tests $task"
-  status=0
-  "$bin/chk_$task" ../tests "$task" > stdout.txt || status=$?
-  sed -e 's/\r$//' -e 's/^/  stdout: /' stdout.txt
-  echo "  exit status $status; $task.grd:"
-  show "$task.grd"
-  echo
-done
-
-if [ -x "$bin/javit" ] && [ -e "$here/javit/Javit.be" ]; then
-  mkdir -p "$work/javit" && cp "$here/javit/Javit.be" "$work/javit/"
-  cd "$work/javit"
-  echo "== javit"
-  echo "  Javit.be:   $(head -n 1 Javit.be | tr -d '\r')"
-  echo | "$bin/javit"   # the Enter it waits for
-  echo "  kimenet.ki: $(cat kimenet.ki)"
-fi
+echo "== contest check $contest"
+"$bin/contest" check "$contest"
+echo
+echo "== contest grade $contest"
+"$bin/contest" grade "$contest"

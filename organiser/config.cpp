@@ -1,0 +1,161 @@
+#include "config.h"
+
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace contest {
+
+namespace {
+
+struct LimitKey {
+    const char* key;
+    const char* option;
+    std::optional<long long> Limits::*field;
+};
+
+constexpr std::array<LimitKey, 5> LIMIT_KEYS{{
+    {"cpu_ms", "--cpu-ms", &Limits::cpu_ms},
+    {"wall_ms", "--wall-ms", &Limits::wall_ms},
+    {"memory_mib", "--memory-mib", &Limits::memory_mib},
+    {"output_kib", "--output-kib", &Limits::output_kib},
+    {"disk_kib", "--disk-kib", &Limits::disk_kib},
+}};
+
+class Reader {
+public:
+    explicit Reader(std::string shown) : shown_(std::move(shown)) {}
+
+    Config read(const std::filesystem::path& path) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) fail(0, "", "missing (the contest's configuration)");
+        toml::table top;
+        try {
+            top = toml::parse_file(path.string());
+        } catch (const toml::parse_error& e) {
+            fail(static_cast<int>(e.source().begin.line), "", std::string(e.description()));
+        }
+        Config c;
+        c.shown = shown_;
+        Limits defaults;
+        for (const auto& [key, node] : top) {
+            const std::string k(key.str());
+            if (k == "limits") {
+                limits(table(node, k), k, defaults);
+            } else if (k != "tasks") {
+                fail(line(node), k, "unknown key (expected limits or tasks)");
+            }
+        }
+        const toml::node* tasks = top.get("tasks");
+        if (!tasks) fail(0, "tasks", "missing: no task is configured (a table [tasks.<name>] per task)");
+        for (const auto& [key, node] : table(*tasks, "tasks")) c.tasks.push_back(task(key, node, defaults));
+        // In the order of the file (the parser keeps keys sorted).
+        std::stable_sort(c.tasks.begin(), c.tasks.end(), [](const TaskConfig& a, const TaskConfig& b) { return a.line < b.line; });
+        return c;
+    }
+
+private:
+    [[noreturn]] void fail(int line, const std::string& key, const std::string& what) const {
+        std::string m = shown_ + ": ";
+        if (line > 0) m += "line " + std::to_string(line) + ": ";
+        if (!key.empty()) m += key + ": ";
+        throw ConfigError(m + what);
+    }
+
+    static int line(const toml::node& n) { return static_cast<int>(n.source().begin.line); }
+
+    const toml::table& table(const toml::node& n, const std::string& key) const {
+        const toml::table* t = n.as_table();
+        if (!t) fail(line(n), key, "must be a table");
+        return *t;
+    }
+
+    std::string text(const toml::node& n, const std::string& key) const {
+        const auto s = n.value<std::string>();
+        if (!n.is_string() || !s) fail(line(n), key, "must be a string");
+        if (s->empty()) fail(line(n), key, "must not be empty");
+        return *s;
+    }
+
+    // A limit key of either table; false for a key that is none.
+    bool limit(const std::string& k, const toml::node& n, const std::string& key, Limits& into) const {
+        for (const LimitKey& l : LIMIT_KEYS) {
+            if (k != l.key) continue;
+            const auto v = n.value<int64_t>();
+            if (!n.is_integer() || !v || *v < 1 || *v > 1000000000)
+                fail(line(n), key, "must be a whole number from 1 to 1000000000");
+            into.*l.field = *v;
+            return true;
+        }
+        return false;
+    }
+
+    void limits(const toml::table& t, const std::string& where, Limits& into) const {
+        for (const auto& [key, node] : t) {
+            const std::string k(key.str());
+            if (!limit(k, node, where + "." + k, into))
+                fail(line(node), where + "." + k, "unknown key (expected cpu_ms, wall_ms, memory_mib, output_kib or disk_kib)");
+        }
+    }
+
+    TaskConfig task(const toml::key& name, const toml::node& node, const Limits& defaults) const {
+        TaskConfig t;
+        t.name = std::string(name.str());
+        const std::string where = task_key(t.name);
+        t.line = static_cast<int>(name.source().begin.line);
+        t.limits = defaults;
+        for (const auto& [key, value] : table(node, where)) {
+            const std::string k(key.str());
+            const std::string at = where + "." + k;
+            if (k == "checker") {
+                t.checker = text(value, at);
+                t.checker_line = line(value);
+            } else if (k == "model") {
+                t.model = text(value, at);
+                t.model_line = line(value);
+            } else if (!limit(k, value, at, t.limits)) {
+                fail(line(value), at, "unknown key (expected checker, model or a limit)");
+            }
+        }
+        if (t.checker.empty()) fail(t.line, where + ".checker", "missing: the checker program that grades the task, e.g. \"chk_answer\"");
+        return t;
+    }
+
+    std::string shown_;
+};
+
+}  // namespace
+
+std::string task_key(const std::string& name) {
+    bool bare = !name.empty();
+    for (unsigned char c : name) bare = bare && (std::isalnum(c) || c == '_' || c == '-');
+    if (bare) return "tasks." + name;
+    std::string q = "tasks.\"";
+    for (char c : name) {
+        if (c == '"' || c == '\\') q += '\\';
+        q += c;
+    }
+    return q + "\"";
+}
+
+std::vector<std::string> Limits::runner_args() const {
+    std::vector<std::string> args;
+    for (const LimitKey& l : LIMIT_KEYS) {
+        if (!(this->*l.field)) continue;
+        args.push_back(l.option);
+        args.push_back(std::to_string(*(this->*l.field)));
+    }
+    return args;
+}
+
+const TaskConfig* Config::find(const std::string& name) const {
+    for (const TaskConfig& t : tasks)
+        if (t.name == name) return &t;
+    return nullptr;
+}
+
+Config read_config(const std::filesystem::path& path, const std::string& shown) { return Reader(shown).read(path); }
+
+}  // namespace contest

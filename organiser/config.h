@@ -1,0 +1,58 @@
+// contest.toml: per task the checker that grades it, the runner's limits and
+// an optional model solution; limits under [limits] hold for every task.
+//
+//   [limits]
+//   cpu_ms = 1000
+//   [tasks.answer]
+//   checker = "chk_answer"
+//   model = "models/answer.exe"
+//   wall_ms = 5000
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace contest {
+
+// A configuration problem; what() names the file, the line where known and the key.
+struct ConfigError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The runner's limits; an absent one is left to the runner's default.
+struct Limits {
+    std::optional<long long> cpu_ms, wall_ms, memory_mib, output_kib, disk_kib;
+
+    // The runner's options for these limits: {"--cpu-ms", "1000", ...}.
+    std::vector<std::string> runner_args() const;
+};
+
+struct TaskConfig {
+    std::string name;
+    int line = 0;  // of the task's table in contest.toml
+    std::string checker;
+    int checker_line = 0;
+    std::optional<std::string> model;  // relative to the contest directory
+    int model_line = 0;
+    Limits limits;  // [limits] with the task's own keys over them
+};
+
+struct Config {
+    std::string shown;  // "contest.toml", for messages
+    std::vector<TaskConfig> tasks;  // in the order of the file
+
+    const TaskConfig* find(const std::string& name) const;
+};
+
+// The task's table as a key path for messages: tasks.answer, tasks."my task".
+std::string task_key(const std::string& name);
+
+// Reads and checks the configuration. Throws ConfigError for a file that is
+// missing or malformed, an unknown key, a value of the wrong type or range,
+// or a task without a checker.
+Config read_config(const std::filesystem::path& path, const std::string& shown);
+
+}  // namespace contest

@@ -1,0 +1,39 @@
+// Locks (flock) that keep runs apart: the contest lock keeps two grading
+// runs off one contest directory (a unit started by a job list holds it
+// shared, so units run side by side but not beside a grading run), and a
+// slot lock gives each unit running on this machine a runner slot of its own
+// (locks in /run/contest, or /tmp for a run that is not root's).
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace contest {
+
+class FileLock {
+public:
+    enum Mode { SHARED, EXCLUSIVE };
+    // Takes the lock without waiting; std::nullopt when another holds it.
+    // Throws std::runtime_error when the lock file cannot be made.
+    static std::optional<FileLock> try_take(const std::string& path, Mode mode);
+    FileLock(FileLock&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+    FileLock& operator=(FileLock&&) = delete;
+    ~FileLock();
+
+private:
+    explicit FileLock(int fd) : fd_(fd) {}
+    int fd_;
+};
+
+// The runner slots of this machine, 0..MAX_SLOTS-1.
+constexpr int MAX_SLOTS = 64;
+
+struct Slot {
+    int number;
+    FileLock lock;
+};
+
+// The lowest slot that no other unit on this machine holds; waits while all are held.
+Slot take_slot();
+
+}  // namespace contest

@@ -1,0 +1,124 @@
+#include "process.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <algorithm>
+#include <sys/stat.h>
+
+namespace contest {
+
+Finished run_program(const std::vector<std::string>& argv, const std::string& dir, std::size_t keep) {
+    Finished f;
+    // Everything the child needs is prepared before the fork: after it, only
+    // async-signal-safe calls (other threads may hold locks).
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) {
+        f.output = std::string("cannot create a pipe: ") + std::strerror(errno);
+        return f;
+    }
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(out[0]);
+        close(out[1]);
+        f.output = std::string("cannot start a process: ") + std::strerror(errno);
+        return f;
+    }
+    if (pid == 0) {
+        const int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (null < 0 || dup2(null, 0) < 0 || dup2(out[1], 1) < 0 || dup2(out[1], 2) < 0) _exit(127);
+        signal(SIGPIPE, SIG_DFL);  // this program ignores it; the programs it starts do not
+        if (chdir(dir.c_str()) != 0) {
+            static const char m[] = "cannot enter the directory\n";
+            (void)!write(2, m, sizeof m - 1);
+            _exit(127);
+        }
+        execv(args[0], args.data());
+        static const char m[] = "cannot run the program\n";
+        (void)!write(2, m, sizeof m - 1);
+        _exit(127);
+    }
+    close(out[1]);
+    f.started = true;
+    char buf[8192];
+    for (;;) {
+        const ssize_t n = read(out[0], buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        const std::size_t room = keep - std::min(keep, f.output.size());
+        f.output.append(buf, std::min(room, static_cast<std::size_t>(n)));
+    }
+    close(out[0]);
+    int st = 0;
+    while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(st)) {
+        f.status = WEXITSTATUS(st);
+    } else if (WIFSIGNALED(st)) {
+        f.signal = WTERMSIG(st);
+        f.status = 128 + f.signal;
+    }
+    return f;
+}
+
+std::string first_line(const std::string& output) {
+    std::string line = output.substr(0, output.find('\n'));
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+std::string line_from(const std::string& output, const std::string& prefix) {
+    for (size_t at = output.rfind(prefix); at != std::string::npos; at = at ? output.rfind(prefix, at - 1) : std::string::npos)
+        if (at == 0 || output[at - 1] == '\n') return first_line(output.substr(at));
+    return first_line(output);
+}
+
+std::string own_path() {
+    char buf[PATH_MAX + 1];
+    const ssize_t n = readlink("/proc/self/exe", buf, PATH_MAX);
+    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+}
+
+}  // namespace contest
+
+namespace contest {
+
+namespace {
+bool executable(const std::string& p) {
+    struct stat st;
+    return stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(p.c_str(), X_OK) == 0;
+}
+}  // namespace
+
+std::string find_program(const std::string& name, const std::string& contest_root) {
+    if (name.find('/') != std::string::npos) {
+        const std::string p = name[0] == '/' ? name : contest_root + "/" + name;
+        return executable(p) ? p : std::string();
+    }
+    const std::string self = own_path();
+    const std::string beside = self.substr(0, self.rfind('/') + 1) + name;
+    if (!self.empty() && executable(beside)) return beside;
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    size_t from = 0;
+    while (from <= dirs.size()) {
+        size_t to = dirs.find(':', from);
+        if (to == std::string::npos) to = dirs.size();
+        const std::string d = dirs.substr(from, to - from);
+        const std::string p = (d.empty() ? "." : d) + "/" + name;
+        if (executable(p)) return p[0] == '/' ? p : std::string();
+        from = to + 1;
+    }
+    return {};
+}
+
+}  // namespace contest

@@ -1,0 +1,138 @@
+#include "results.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "codepages.h"
+#include "gradefile.h"
+#include "unit.h"
+
+namespace contest {
+
+namespace {
+
+nlohmann::json read_run_record(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return nullptr;
+    std::string bytes(65536, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    nlohmann::json j = nlohmann::json::parse(bytes, nullptr, false);
+    return j.is_object() ? j : nlohmann::json(nullptr);
+}
+
+TaskResult task_result(const Layout& layout, const TaskInfo& info, const TaskConfig& cfg, const ContestTask& block,
+                       const std::string& contestant) {
+    TaskResult tr;
+    tr.task = info.name;
+    tr.max = info.max;
+    const Unit u{&layout, contestant, &cfg, &block};
+    const auto rec = read_record(u);
+    if (!rec) {
+        tr.state = "not graded";
+        return tr;
+    }
+    tr.state = state_name(rec->state);
+    tr.problem = rec->problem;
+    if (rec->state == UnitState::FAILED) return tr;
+    gradeview::GradeFile g;
+    try {
+        g = gradeview::parse_grade_file(gradeview::read_grade_bytes(u.file(".grd").string()),
+                                        gradeview::Layout{info.crits, info.tests});
+    } catch (const std::exception& e) {
+        tr.state = "failed";
+        tr.problem = e.what();
+        return tr;
+    }
+    for (int t = 1; t <= info.tests; ++t) {
+        TestResult test;
+        test.test = t;
+        test.time = g.times[t - 1];
+        for (int r = 1; r <= info.crits; ++r) {
+            Criterion c;
+            c.grade = g.grades[r - 1][t - 1];
+            c.message = gradeview::message_to_utf8(r, g.messages[r - 1][t - 1]);
+            c.max = info.points[r - 1][t - 1];
+            c.points = c.grade == 1 ? c.max : 0;
+            test.points += c.points;
+            test.max += c.max;
+            test.criteria.push_back(c);
+        }
+        test.run = read_run_record(u.file(".run" + suffix(t)));
+        tr.points += test.points;
+        tr.tests.push_back(std::move(test));
+    }
+    return tr;
+}
+
+}  // namespace
+
+std::string utf8(const std::string& bytes) { return gradeview::sanitize_utf8(bytes); }
+
+void rank(std::vector<ContestantResult>& cs) {
+    std::sort(cs.begin(), cs.end(), [](const ContestantResult& a, const ContestantResult& b) {
+        return a.total != b.total ? a.total > b.total : a.name < b.name;
+    });
+    for (size_t i = 0; i < cs.size(); ++i)
+        cs[i].place = i > 0 && cs[i].total == cs[i - 1].total ? cs[i - 1].place : static_cast<int>(i) + 1;
+}
+
+Results collect(const Layout& layout, const Config& config, const Contest& description) {
+    Results res;
+    std::vector<std::pair<const TaskConfig*, const ContestTask*>> tasks;
+    for (const TaskConfig& cfg : config.tasks) {
+        const ContestTask* block = description.find(cfg.name);
+        if (!block || !block->within_tables()) continue;
+        TaskInfo info{cfg.name, cfg.checker, std::max<int>(0, block->tests), std::max<int>(0, block->crits), 0, {}};
+        for (const auto& row : block->points) info.points.emplace_back(row.begin(), row.end());
+        if (info.tests == 0 || info.crits == 0) info.tests = info.crits = 0, info.points.clear();
+        for (const auto& row : info.points)
+            for (int p : row) info.max += p;
+        res.tasks.push_back(std::move(info));
+        tasks.emplace_back(&cfg, block);
+    }
+    for (const std::string& name : layout.contestant_names()) {
+        ContestantResult c;
+        c.name = name;
+        for (size_t i = 0; i < tasks.size(); ++i) {
+            c.tasks.push_back(task_result(layout, res.tasks[i], *tasks[i].first, *tasks[i].second, name));
+            c.total += c.tasks.back().points;
+            c.max += c.tasks.back().max;
+        }
+        res.contestants.push_back(std::move(c));
+    }
+    rank(res.contestants);
+    return res;
+}
+
+std::string ranking_text(const Results& r) {
+    // Column widths in characters (UTF-8 code points) for the names.
+    auto width = [](const std::string& s) {
+        return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char ch) { return (ch & 0xC0) != 0x80; }));
+    };
+    auto pad = [&](const std::string& s, size_t w, bool right) {
+        const std::string fill(w > width(s) ? w - width(s) : 0, ' ');
+        return right ? fill + s : s + fill;
+    };
+    size_t name_w = 10;
+    for (const auto& c : r.contestants) name_w = std::max(name_w, width(utf8(c.name)));
+    std::string out = pad("place", 5, true) + "  " + pad("contestant", name_w, false);
+    std::vector<size_t> task_w;
+    for (const auto& t : r.tasks) {
+        task_w.push_back(std::max<size_t>(width(utf8(t.name)), 5));
+        out += "  " + pad(utf8(t.name), task_w.back(), true);
+    }
+    out += "  " + pad("total", 9, true) + "\n";
+    for (const auto& c : r.contestants) {
+        out += pad(std::to_string(c.place), 5, true) + "  " + pad(utf8(c.name), name_w, false);
+        for (size_t i = 0; i < c.tasks.size(); ++i) {
+            const TaskResult& t = c.tasks[i];
+            const std::string cell = t.state == "failed" ? "failed" : t.state == "not graded" ? "-" : std::to_string(t.points);
+            out += "  " + pad(cell, task_w[i], true);
+        }
+        out += "  " + pad(std::to_string(c.total) + "/" + std::to_string(c.max), 9, true) + "\n";
+    }
+    return out;
+}
+
+}  // namespace contest

@@ -1,0 +1,71 @@
+// The results of a contest, gathered from what the units left in the
+// contestants' directories: their records, grade files and run records.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "config.h"
+#include "contest_file.h"
+#include "layout.h"
+
+namespace contest {
+
+struct TaskInfo {
+    std::string name;
+    std::string checker;
+    int tests = 0;
+    int crits = 0;
+    long max = 0;
+    std::vector<std::vector<int>> points;  // [row - 1][test - 1]
+};
+
+struct Criterion {
+    int grade = 0;
+    std::string message;  // UTF-8
+    int points = 0;       // earned: the cell's points when the grade is 1
+    int max = 0;
+};
+
+struct TestResult {
+    int test = 0;
+    int32_t time = -1;          // as the grade file records it
+    std::vector<Criterion> criteria;
+    nlohmann::json run;         // the runner's record of the test, null when none
+    long points = 0, max = 0;
+};
+
+struct TaskResult {
+    std::string task;
+    std::string state;    // graded, no program, failed, not graded
+    std::string problem;  // why it failed
+    long points = 0, max = 0;
+    std::vector<TestResult> tests;  // empty unless graded
+};
+
+struct ContestantResult {
+    std::string name;
+    int place = 0;
+    long total = 0, max = 0;
+    std::vector<TaskResult> tasks;  // in the order of Results::tasks
+};
+
+struct Results {
+    std::vector<TaskInfo> tasks;                // configured tasks that have a block
+    std::vector<ContestantResult> contestants;  // ranked: by total, then by name
+};
+
+// Reads every contestant's results of every configured task.
+Results collect(const Layout& layout, const Config& config, const Contest& description);
+
+// Places: equal totals share the place of the first of them (1, 1, 3).
+void rank(std::vector<ContestantResult>& contestants);
+
+// The ranking as a plain text table, names as UTF-8.
+std::string ranking_text(const Results& r);
+
+// A name of any bytes as valid UTF-8 (an invalid byte becomes U+FFFD).
+std::string utf8(const std::string& bytes);
+
+}  // namespace contest

@@ -1,0 +1,114 @@
+// The results page: plain HTML with its style sheet inline and no script,
+// so that it opens from the disk in any browser.
+#include "outcome.h"
+#include "results_write.h"
+
+namespace contest {
+
+namespace {
+
+std::string esc(const std::string& s) {
+    std::string out;
+    for (char c : utf8(s)) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string num(const nlohmann::json& run, const char* key) {
+    return run.is_object() && run.contains(key) && run[key].is_number() ? run[key].dump() : "";
+}
+
+// The outcome of a test: the runner's record, else the time's code.
+std::string outcome_of(const TestResult& t) {
+    if (t.run.is_object() && t.run.contains("outcome") && t.run["outcome"].is_string()) return t.run["outcome"];
+    if (const auto o = outcome::find(t.time); o && t.time < 0) return std::string(o->name);
+    return t.time == -1 ? "not run" : "";
+}
+
+const char STYLE[] = R"(
+body { font-family: sans-serif; margin: 1.5em; color: #222; }
+table { border-collapse: collapse; margin: 0.5em 0 1em; }
+th, td { border: 1px solid #bbb; padding: 0.25em 0.6em; text-align: left; vertical-align: top; }
+th { background: #eee; }
+td.n { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; }
+td.none { color: #999; }
+tr.full td.total { background: #d8f0d8; }
+td.right { background: #e6f5e6; }
+td.wrong { background: #fbe3e3; }
+td.failed { background: #f7d0a0; }
+section.contestant { border-top: 2px solid #888; margin-top: 1.5em; }
+summary { cursor: pointer; margin: 0.4em 0; }
+.problem { color: #a00; }
+)";
+
+std::string task_cell(const TaskResult& t) {
+    if (t.state == "failed") return "<td class=\"failed\" title=\"" + esc(t.problem) + "\">failed</td>";
+    if (t.state == "not graded") return "<td class=\"n none\" title=\"not graded yet\">-</td>";
+    if (t.state == "no program") return "<td class=\"n none\" title=\"no program\">0</td>";
+    return "<td class=\"n" + std::string(t.points == t.max ? " right" : "") + "\">" + std::to_string(t.points) + "</td>";
+}
+
+std::string ranking_table(const Results& r) {
+    std::string h = "<table id=\"ranking\">\n<thead><tr><th>Place</th><th>Contestant</th>";
+    for (const auto& t : r.tasks) h += "<th>" + esc(t.name) + " (" + std::to_string(t.max) + ")</th>";
+    h += "<th>Total</th></tr></thead>\n<tbody>\n";
+    for (size_t i = 0; i < r.contestants.size(); ++i) {
+        const ContestantResult& c = r.contestants[i];
+        h += "<tr" + std::string(c.total == c.max ? " class=\"full\"" : "") + "><td class=\"n\">" + std::to_string(c.place) +
+             "</td><td><a href=\"#c" + std::to_string(i + 1) + "\">" + esc(c.name) + "</a></td>";
+        for (const auto& t : c.tasks) h += task_cell(t);
+        h += "<td class=\"n total\">" + std::to_string(c.total) + " / " + std::to_string(c.max) + "</td></tr>\n";
+    }
+    return h + "</tbody>\n</table>\n";
+}
+
+std::string tests_table(const TaskResult& t, int crits) {
+    std::string h = "<table class=\"tests\">\n<tr><th>Test</th><th>Outcome</th><th>CPU ms</th><th>Wall ms</th>"
+                    "<th>Memory KiB</th><th>Time</th>";
+    for (int k = 1; k <= crits; ++k) h += "<th>Criterion " + std::to_string(k) + "</th>";
+    h += "<th>Points</th></tr>\n";
+    for (const TestResult& test : t.tests) {
+        h += "<tr><td class=\"n\">" + std::to_string(test.test) + "</td><td>" + esc(outcome_of(test)) + "</td><td class=\"n\">" +
+             num(test.run, "cpu_ms") + "</td><td class=\"n\">" + num(test.run, "wall_ms") + "</td><td class=\"n\">" +
+             num(test.run, "peak_memory_kib") + "</td><td class=\"n\">" + std::to_string(test.time) + "</td>";
+        for (const Criterion& c : test.criteria)
+            h += "<td class=\"" + std::string(c.grade == 1 ? "right" : "wrong") + "\">" + std::to_string(c.grade) + " " +
+                 esc(c.message) + "</td>";
+        h += "<td class=\"n\">" + std::to_string(test.points) + " / " + std::to_string(test.max) + "</td></tr>\n";
+    }
+    return h + "</table>\n";
+}
+
+std::string contestant_section(const Results& r, size_t i) {
+    const ContestantResult& c = r.contestants[i];
+    std::string h = "<section class=\"contestant\" id=\"c" + std::to_string(i + 1) + "\">\n<h2>" + std::to_string(c.place) +
+                    ". " + esc(c.name) + ": " + std::to_string(c.total) + " / " + std::to_string(c.max) + "</h2>\n";
+    for (size_t k = 0; k < c.tasks.size(); ++k) {
+        const TaskResult& t = c.tasks[k];
+        h += "<details class=\"task\">\n<summary>" + esc(t.task) + ": " + std::to_string(t.points) + " / " +
+             std::to_string(t.max) + " (" + esc(t.state) + ")</summary>\n";
+        if (!t.problem.empty()) h += "<p class=\"problem\">" + esc(t.problem) + "</p>\n";
+        if (!t.tests.empty()) h += tests_table(t, r.tasks[k].crits);
+        h += "</details>\n";
+    }
+    return h + "</section>\n";
+}
+
+}  // namespace
+
+std::string results_html(const Results& r) {
+    std::string h = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Results</title>\n<style>" +
+                    std::string(STYLE) + "</style>\n</head>\n<body>\n<h1>Results</h1>\n" + ranking_table(r);
+    for (size_t i = 0; i < r.contestants.size(); ++i) h += contestant_section(r, i);
+    return h + "</body>\n</html>\n";
+}
+
+}  // namespace contest

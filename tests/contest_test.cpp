@@ -1,0 +1,309 @@
+// contest, the organiser's tool, end to end: its configuration errors and
+// the problems of the contest data, grading with change detection, a unit
+// that fails beside others, the lock, the job list's quoting, an interrupted
+// run, and the ranking. The contestants' programs are shell scripts run by
+// the real runner.
+#ifndef _WIN32
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e.h"
+
+namespace {
+
+const std::string CONTEST = e2e::program("contest");
+
+// A contest directory "k": task "answer" (chk_answer, 2 tests of 1 point,
+// answers 42 and 7) and task "pair" (chk_pair, 1 test, 2 criteria).
+class Contest : public e2e::Sandbox {
+public:
+    Contest() {
+        put("k/tests/verseny.dat", e2e::crlf("2\nanswer\n1.0\n2\n1\n1 1\npair\n1.0\n1\n2\n2\n3\n"));
+        put("k/tests/answer.be1", "42\n");
+        put("k/tests/answer.ki1", "42\n");
+        put("k/tests/answer.be2", "7\n");
+        put("k/tests/answer.ki2", "7\n");
+        put("k/tests/pair.be1", "1\n2\n");
+        put("k/tests/pair.ki1", "1\n2\n");
+        config("[tasks.answer]\nchecker = \"chk_answer\"\n[tasks.pair]\nchecker = \"chk_pair\"\n");
+    }
+    void config(const std::string& toml) const { put("k/contest.toml", toml); }
+    // The contest of task "answer" alone.
+    void answer_only(const std::string& limits = "") const {
+        put("k/tests/verseny.dat", e2e::crlf("1\nanswer\n1.0\n2\n1\n1 1\n"));
+        config("[tasks.answer]\nchecker = \"chk_answer\"\n" + limits);
+    }
+    // A contestant's program: a shell script.
+    void program(const std::string& who, const std::string& task, const std::string& script) const {
+        const std::string rel = "k/contestants/" + who + "/" + task + ".exe";
+        put(rel, "#!/bin/sh\n" + script + "\n");
+        chmod(path(rel).c_str(), 0755);
+    }
+    e2e::Result contest(std::vector<std::string> args) const {
+        args.push_back(path("k"));
+        return run(CONTEST, args);
+    }
+};
+
+const char ECHO_INPUT[] = "cat";  // the test input is the answer
+
+std::string hex(const std::string& s) {
+    std::string h;
+    for (unsigned char c : s) {
+        h += "0123456789abcdef"[c >> 4];
+        h += "0123456789abcdef"[c & 15];
+    }
+    return h;
+}
+
+// ---- Configuration and contest data ----------------------------------------
+
+TEST(ContestConfig, EachProblemIsNamedWithItsLineAndKey) {
+    struct Case {
+        const char* toml;
+        const char* report;
+    } cases[] = {
+        {"colour = 1\n[tasks.answer]\nchecker = \"chk_answer\"\n", "contest.toml: line 1: colour: unknown key (expected limits or tasks)\n"},
+        {"[limits]\ncpu_ms = 0\n", "contest.toml: line 2: limits.cpu_ms: must be a whole number from 1 to 1000000000\n"},
+        {"[limits]\nwall_ms = \"1s\"\n", "contest.toml: line 2: limits.wall_ms: must be a whole number from 1 to 1000000000\n"},
+        {"[tasks.answer]\ncpu_ms = 5\n", "contest.toml: line 1: tasks.answer.checker: missing: the checker program that grades the task, e.g. \"chk_answer\"\n"},
+        {"[tasks.answer]\nchecker = 5\n", "contest.toml: line 2: tasks.answer.checker: must be a string\n"},
+        {"[tasks.answer]\nchecker = \"chk_answer\"\nmodle = \"m\"\n",
+         "contest.toml: line 3: tasks.answer.modle: unknown key (expected checker, model or a limit)\n"},
+        {"[limits]\ncpu_ms = 5\n", "contest.toml: tasks: missing: no task is configured (a table [tasks.<name>] per task)\n"},
+        {"[tasks]\nanswer = 3\n", "contest.toml: line 2: tasks.answer: must be a table\n"},
+    };
+    for (const Case& c : cases) {
+        Contest k;
+        k.config(c.toml);
+        const e2e::Result r = k.contest({"check"});
+        EXPECT_EQ(r.status, 1) << c.toml;
+        EXPECT_EQ(r.out, c.report) << c.toml;
+    }
+    Contest missing;
+    missing.remove("k/contest.toml");
+    EXPECT_EQ(missing.contest({"check"}).out, "contest.toml: missing (the contest's configuration)\n");
+    Contest syntax;
+    syntax.config("[tasks.answer\n");
+    EXPECT_EQ(syntax.contest({"check"}).out.rfind("contest.toml: line 1: ", 0), 0u);
+    // grade refuses to start on a broken configuration, and says so.
+    const e2e::Result g = syntax.contest({"grade"});
+    EXPECT_EQ(g.status, 3);
+    EXPECT_NE(g.err.find("contest.toml: line 1: "), std::string::npos);
+}
+
+TEST(ContestCheck, ConfigurationAndDescriptionMustAgree) {
+    Contest k;
+    // A block without configuration, one beyond the tables, a repeated one;
+    // a configured task without a block, one whose checker is not installed.
+    k.put("k/tests/verseny.dat", e2e::crlf("4\nanswer\n1.0\n1\n1\n1\nbig\n1.0\n21\n1\n1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1"
+                                           "\npair\n1.0\n1\n2\n2\n3\nanswer\n1.0\n2\n1\n1 1\n"));
+    k.config("[tasks.answer]\nchecker = \"chk_answer\"\n[tasks.big]\nchecker = \"chk_answer\"\n"
+             "[tasks.\"two words\"]\nchecker = \"chk_answer\"\n[tasks.pair]\nchecker = \"chk_nothing\"\n");
+    const e2e::Result r = k.contest({"check"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out,
+              "tests/verseny.dat: line 7: task \"big\": 21 tests and 1 criterion, beyond the kit's 20 tests and 3 criteria\n"
+              "contest.toml: line 5: tasks.\"two words\": no task block of this name in tests/verseny.dat (a checker would grade 0 tests)\n"
+              "contest.toml: line 8: tasks.pair.checker: chk_nothing is not installed (looked beside contest and along PATH)\n"
+              "tests/verseny.dat: line 18: task \"answer\": a second block of this name (line 2); the checkers use the last\n");
+}
+
+TEST(ContestCheck, ASummaryPerTaskWhenAllIsWell) {
+    Contest k;
+    const e2e::Result r = k.contest({"check"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out,
+              "answer: chk_answer, 2 tests, 1 criterion, 2 points; the reference outputs score\n"
+              "pair: chk_pair, 1 test, 2 criteria, 5 points; the reference outputs score\n");
+}
+
+// ---- Grading ------------------------------------------------------------------
+
+TEST(ContestGrade, RanksByTotalThenByNameAndRegradesOnlyWhatChanged) {
+    Contest k;
+    for (const char* who : {"cleo", "<b>&amp", "bob"}) k.program(who, "answer", ECHO_INPUT);
+    k.program("bob", "answer", "echo 7");  // right on test 2 only
+    k.program("cleo", "pair", "cat");
+    k.program("<b>&amp", "pair", "cat");
+    e2e::Result r = k.contest({"grade", "-j", "2"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out.rfind("6 of 6 units to grade, 2 at a time\n", 0), 0u) << r.out;
+    EXPECT_EQ(k.get("k/results/ranking.csv"), e2e::crlf("place,contestant,\"answer\",\"pair\",total,max\n"
+                                                         "1,\"<b>&amp\",2,5,7,7\n"
+                                                         "1,\"cleo\",2,5,7,7\n"
+                                                         "3,\"bob\",1,0,1,7\n"));
+    EXPECT_NE(k.get("k/results/results.html").find("<a href=\"#c1\">&lt;b&gt;&amp;amp</a>"), std::string::npos);
+    EXPECT_NE(k.get("k/results/details.csv").find("\"bob\",\"answer\",\"graded\",1,1,0,0,1,\"HIBA: Hibás kimenet\","),
+              std::string::npos);
+    EXPECT_NE(k.get("k/results/details.csv").find("\"bob\",\"pair\",\"no program\",1,1,0,0,2,\"HIBA: nincs EXE állomány!\","),
+              std::string::npos);
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        const char* graded;  // the first line of the next run
+    } changes[] = {
+        {"nothing", [] {}, "0 of 6 units to grade"},
+        {"a program", [&] { k.program("bob", "answer", "cat"); }, "1 of 6 units to grade"},
+        {"a test file", [&] { k.put("k/tests/pair.be1", "1\n2\n\n"); }, "3 of 6 units to grade"},
+        {"a task's limits", [&] { k.config("[tasks.answer]\nchecker = \"chk_answer\"\ncpu_ms = 900\n[tasks.pair]\nchecker = \"chk_pair\"\n"); },
+         "3 of 6 units to grade"},
+        {"a program added", [&] { k.program("bob", "pair", "cat"); }, "1 of 6 units to grade"},
+    };
+    for (const Change& c : changes) {
+        c.make();
+        r = k.contest({"grade"});
+        EXPECT_EQ(r.status, 0) << c.what << r.err;
+        EXPECT_EQ(r.out.rfind(c.graded, 0), 0u) << c.what << ": " << r.out;
+    }
+    EXPECT_EQ(k.get("k/results/ranking.csv").substr(k.get("k/results/ranking.csv").find("\r\n") + 2),
+              e2e::crlf("1,\"<b>&amp\",2,5,7,7\n1,\"bob\",2,5,7,7\n1,\"cleo\",2,5,7,7\n"));
+    r = k.contest({"grade", "--all", "--task", "pair"});
+    EXPECT_EQ(r.out.rfind("3 of 3 units to grade", 0), 0u) << r.out;
+    // One test of one contestant: only its run is made again, and all is graded.
+    k.remove("k/contestants/cleo/answer.run1");
+    k.remove("k/contestants/cleo/answer.grd");
+    r = k.contest({"grade", "--contestant", "cleo", "--task", "answer", "--test", "2"});
+    EXPECT_EQ(r.out.rfind("1 of 1 units to grade", 0), 0u) << r.out;
+    EXPECT_FALSE(k.exists("k/contestants/cleo/answer.run1"));
+    EXPECT_TRUE(k.exists("k/contestants/cleo/answer.run2"));
+    EXPECT_EQ(k.get("k/contestants/cleo/answer.grd").substr(0, 8), e2e::crlf("  1  1\n"));
+    // Names that are not there.
+    for (std::vector<std::string> args : {std::vector<std::string>{"grade", "--contestant", "zed"},
+                                          {"grade", "--task", "nope"}, {"grade", "--task", "pair", "--test", "2"}}) {
+        r = k.contest(args);
+        EXPECT_EQ(r.status, 3) << args[2];
+    }
+    EXPECT_EQ(k.contest({"grade", "--task", "pair", "--test", "2"}).err, "contest: task \"pair\" has no test 2\n");
+}
+
+TEST(ContestGrade, AFailingUnitIsShownAndTheOthersGoOn) {
+    Contest k;
+    // A checker that stops with a run-time error report.
+    k.put("k/bin/broken", "#!/bin/sh\necho 'Runtime error 106 at 12'\nexit 106\n");
+    chmod(k.path("k/bin/broken").c_str(), 0755);
+    k.config("[tasks.answer]\nchecker = \"chk_answer\"\n[tasks.pair]\nchecker = \"bin/broken\"\n");
+    k.program("ann", "answer", ECHO_INPUT);
+    k.program("ann", "pair", "cat");
+    k.program("ben", "answer", ECHO_INPUT);
+    const e2e::Result r = k.contest({"grade", "-j", "1"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out.substr(0, r.out.find("place")),
+              "4 of 4 units to grade, 1 at a time\n"
+              "ann/answer: graded\n"
+              "ann/pair: FAILED: bin/broken ended with status 106: Runtime error 106 at 12\n"
+              "ben/answer: graded\n"
+              "ben/pair: FAILED: bin/broken ended with status 106: Runtime error 106 at 12\n");
+    EXPECT_EQ(k.get("k/results/ranking.csv"),
+              e2e::crlf("place,contestant,\"answer\",\"pair\",total,max\n1,\"ann\",2,0,2,7\n1,\"ben\",2,0,2,7\n"));
+    EXPECT_NE(k.get("k/results/results.json").find("\"problem\": \"bin/broken ended with status 106: Runtime error 106 at 12\""),
+              std::string::npos);
+    // A failed unit is tried again by the next run.
+    EXPECT_EQ(k.contest({"grade"}).out.rfind("2 of 4 units to grade", 0), 0u);
+}
+
+TEST(ContestGrade, AnUnwritableContestantDirectoryFailsItsUnitOnly) {
+    Contest k;
+    k.answer_only();
+    k.program("ann", "answer", ECHO_INPUT);
+    k.program("ben", "answer", ECHO_INPUT);
+    // Immutable: not even root writes there (a mode would not stop root).
+    const std::string ben = k.path("k/contestants/ben");
+    if (std::system(("chattr +i '" + ben + "' 2>/dev/null").c_str()) != 0) GTEST_SKIP() << "no chattr here";
+    const e2e::Result r = k.contest({"grade", "-j", "1"});
+    std::system(("chattr -i '" + ben + "'").c_str());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("ann/answer: graded\nben/answer: FAILED: the runner found bad contest data: kitrun: in the "
+                         "contestant's directory: " + ben + "/answer.ki1: cannot be written"),
+              std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("; " + ben + "/answer.unit: cannot be written"), std::string::npos) << r.out;
+}
+
+TEST(ContestGrade, TheLockKeepsASecondRunOff) {
+    Contest k;
+    k.program("ann", "answer", ECHO_INPUT);
+    k.make_dir("k/.contest");
+    const int fd = open(k.path("k/.contest/lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+    for (const char* cmd : {"grade", "results"}) {
+        const e2e::Result r = k.contest({cmd});
+        EXPECT_EQ(r.status, 3) << cmd;
+        EXPECT_EQ(r.err, "contest: " + k.path("k") + ": another grading run holds this contest directory\n");
+    }
+    close(fd);
+    EXPECT_EQ(k.contest({"grade"}).status, 0);
+}
+
+// ---- The job list ---------------------------------------------------------------
+
+TEST(ContestJobs, EveryNameIsOneQuotedWordAndEachCommandRuns) {
+    Contest k;
+    k.answer_only();
+    const std::vector<std::string> names{"it's \"me\"", "semi;colon $(touch pwned) `x`", "-dash", "new\nline"};
+    for (const std::string& n : names) k.program(n, "answer", ECHO_INPUT);
+    const e2e::Result r = k.contest({"jobs", "--program", CONTEST});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string q = "'" + CONTEST + "' unit -- '" + k.path("k") + "' ";
+    EXPECT_EQ(r.out, q + "'-dash' 'answer'\n" + q + "'it'\\''s \"me\"' 'answer'\n" + "'" + CONTEST + "' unit --hex -- " + hex(k.path("k")) +
+                         " 6e65770a6c696e65 616e73776572\n" + q + "'semi;colon $(touch pwned) `x`' 'answer'\n");
+    // Each line, run by the shell, grades its unit and nothing else.
+    size_t from = 0;
+    for (size_t to; (to = r.out.find('\n', from)) != std::string::npos; from = to + 1) {
+        const e2e::Result ran = k.run("/bin/sh", {"-c", r.out.substr(from, to - from)});
+        EXPECT_EQ(ran.status, 0) << ran.out << ran.err;
+    }
+    for (const std::string& n : names) EXPECT_TRUE(k.exists("k/contestants/" + n + "/answer.grd")) << n;
+    EXPECT_FALSE(k.exists("pwned"));
+    EXPECT_EQ(k.contest({"results"}).status, 0);
+    EXPECT_NE(k.get("k/results/ranking.csv").find("1,\"new\nline\",2,2,2\r\n"), std::string::npos);
+}
+
+// ---- Interruption ---------------------------------------------------------------
+
+TEST(ContestGrade, AnInterruptedRunKeepsFinishedUnitsAndWritesNoResults) {
+    Contest k;
+    k.answer_only("wall_ms = 20000\ncpu_ms = 10000\n");
+    k.program("a-fast", "answer", ECHO_INPUT);
+    k.program("b-slow", "answer", "sleep 10; cat");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int log = open(k.path("grade.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(log, 1);
+        dup2(log, 2);
+        setpgid(0, 0);  // its own group, as a terminal's Ctrl-C reaches a whole job
+        execl(CONTEST.c_str(), CONTEST.c_str(), "grade", "-j", "1", k.path("k").c_str(), nullptr);
+        _exit(127);
+    }
+    setpgid(pid, pid);
+    // Once the fast unit is recorded, the slow one is running.
+    for (int i = 0; i < 200 && !k.exists("k/contestants/a-fast/answer.unit"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(-pid, SIGINT);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    EXPECT_TRUE(k.exists("k/contestants/a-fast/answer.grd"));
+    EXPECT_FALSE(k.exists("k/contestants/b-slow/answer.unit")) << k.get("grade.log") << k.get("k/contestants/b-slow/answer.unit");
+    EXPECT_FALSE(k.exists("k/results"));
+    // The next run goes on from there.
+    k.program("b-slow", "answer", ECHO_INPUT);
+    EXPECT_EQ(k.contest({"grade"}).out.rfind("1 of 2 units to grade", 0), 0u);
+}
+
+}  // namespace
+#endif
