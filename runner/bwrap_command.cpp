@@ -16,7 +16,8 @@ const char* const ETC_FILES[] = {"/etc/ld.so.cache", "/etc/ld.so.conf", "/etc/ld
 }  // namespace
 
 std::vector<std::string> bwrap_command(const std::string& bwrap, const std::string& kitrun, const std::string& work,
-                                       const char* mode, const Limits& limits, const std::string& program) {
+                                       const char* mode, const Limits& limits, const std::string& program,
+                                       bool filtered) {
     std::vector<std::string> a = {bwrap,
                                   "--unshare-user", "--disable-userns",
                                   "--unshare-pid", "--unshare-ipc", "--unshare-uts", "--unshare-net",
@@ -24,6 +25,7 @@ std::vector<std::string> bwrap_command(const std::string& bwrap, const std::stri
                                   "--die-with-parent", "--new-session", "--as-pid-1",
                                   "--cap-drop", "ALL",
                                   "--hostname", "kitrun"};
+    if (filtered) a.insert(a.end(), {"--seccomp", std::to_string(SECCOMP_FD)});
     for (const char* dir : SYSTEM_DIRS) {
         struct stat st;
         if (lstat(dir, &st) != 0) continue;

@@ -37,7 +37,7 @@ using nlohmann::json;
     if (geteuid() != 0) GTEST_SKIP() << "the sandbox runs as root (CI runs the suite so)"
 
 // Each test its own slot, so that ctest may run them side by side.
-constexpr int TABLE_SLOT = 40, SCRIPT_SLOT = 41, STATUS_SLOT = 42;
+constexpr int TABLE_SLOT = 40, SCRIPT_SLOT = 41, STATUS_SLOT = 42, ATTACK_SLOT = 44;
 
 // A contest of task alpha with the hostile program as alpha.exe.
 struct RunnerContest : e2e::Contest {
@@ -238,6 +238,18 @@ TEST(Runner, ScriptsStaleFilesAndNamedTests) {
     EXPECT_EQ(c.record(1)["sandbox"], false);
     EXPECT_EQ(c.times(3).second, outcome::TIME_LIMIT);
     EXPECT_FALSE(c.exists("c/alpha.ki3"));
+}
+
+// Attacks past one run: a key left in the kernel's keyrings for a later run
+// of the same slot (another contestant's, or a later test) to read.
+TEST(Runner, NothingPassesFromOneRunToTheNext) {
+    REQUIRE_ROOT();
+    RunnerContest c(2);
+    c.test(1, "key-store 42\n", "42\n", std::nullopt, std::nullopt);
+    c.test(2, "key-fetch\n", "42\n", std::nullopt, std::nullopt);
+    const e2e::Result r = c.kitrun({"--slot", std::to_string(ATTACK_SLOT), "tests", "c", "alpha"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(c.get("c/alpha.ki2"), "-1\n") << "the key of test 1 reached test 2";
 }
 
 // The outcome from the evidence: the strongest evidence wins.

@@ -6,19 +6,22 @@
 //   right A | wrong | slow MS A | loop | answer-loop A | sleep | alloc |
 //   fork-bomb | flood | fill A | read PATH | connect PORT A |
 //   write-outside A | link TARGET | background A | raise-limits A |
-//   segv | exit A CODE
+//   segv | exit A CODE | key-store A | key-fetch
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/keyctl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -127,6 +130,20 @@ int main() {
                             can_create("/sys/fs/cgroup/memory/memory.limit_in_bytes") ||
                             can_create("/sys/fs/cgroup/memory.max") || can_create("/proc/sys/kernel/hostname");
         return answer_if(raised, a);
+    }
+    if (mode == "key-store") {  // a key any later process of the same uid may read
+        const long key = syscall(SYS_add_key, "user", "kitrun-key", a.c_str(), a.size(), KEY_SPEC_USER_KEYRING);
+        return key >= 0 && syscall(SYS_keyctl, KEYCTL_SETPERM, key, 0x3f3f3f3f) == 0 ? 0 : 1;
+    }
+    if (mode == "key-fetch") {  // the key of an earlier run, found through /proc/keys
+        std::ifstream keys("/proc/keys");
+        for (std::string line; std::getline(keys, line);)
+            if (line.find("kitrun-key") != std::string::npos) {
+                char value[64] = "";
+                const long n = syscall(SYS_keyctl, KEYCTL_READ, std::stol(line, nullptr, 16), value, sizeof value - 1);
+                if (n > 0) return answer_if(true, std::string(value, static_cast<size_t>(n)));
+            }
+        return answer_if(false, "");
     }
     if (mode == "segv") raise(SIGSEGV);
     if (mode == "exit") {
