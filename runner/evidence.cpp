@@ -8,6 +8,7 @@ Verdict judge(const Evidence& e, const Limits& limits) {
     using namespace outcome;
     if (!e.sandbox_problem.empty()) return {SANDBOX_FAILURE, e.sandbox_problem};
     if (e.oom_kills > 0) return {MEMORY_LIMIT, "killed at the memory limit"};
+    if (e.files_fill_memory) return {MEMORY_LIMIT, "the program and its input alone fill the memory limit"};
     switch (e.stopped_for) {
         case TIME_LIMIT: return {TIME_LIMIT, "stopped at the CPU time limit"};
         case WALL_LIMIT: return {WALL_LIMIT, "stopped at the wall time limit"};

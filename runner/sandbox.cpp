@@ -117,12 +117,18 @@ public:
         struct stat in, prog;
         fstat(f.input, &in);
         fstat(f.program, &prog);
-        const uint64_t size = limits_.disk_bytes() + pages(static_cast<uint64_t>(in.st_size)) +
-                              pages(static_cast<uint64_t>(prog.st_size)) + PAGE;
+        // The program and the input are memory of the run (the working
+        // directory is a tmpfs), copied in by the runner outside its group:
+        // the group's limit leaves room for them, or the run cannot start.
+        const uint64_t files = pages(static_cast<uint64_t>(in.st_size)) + pages(static_cast<uint64_t>(prog.st_size));
+        if (files >= limits_.memory_bytes()) {
+            run.evidence.files_fill_memory = true;
+            return run;
+        }
         try {
-            mount_work(size);
+            mount_work(limits_.disk_bytes() + files + PAGE);
             Fd input = workspace::stock(work_, f);
-            run_in_sandbox(starter::START, std::string(BOX) + "/" + f.task + ".exe", input.get(), run);
+            run_in_sandbox(starter::START, std::string(BOX) + "/" + f.task + ".exe", input.get(), files, run);
             struct statvfs vfs;
             if (statvfs(work_.c_str(), &vfs) == 0 && (vfs.f_bavail == 0 || vfs.f_favail == 0))
                 run.evidence.dir_full = true;
@@ -161,11 +167,12 @@ private:
     }
 
     // One run of bwrap with the starter in the given mode; fills run.evidence.
-    void run_in_sandbox(const char* mode, const std::string& program, int input, Run& run) {
+    // files: the memory of the working directory's files, outside the group.
+    void run_in_sandbox(const char* mode, const std::string& program, int input, uint64_t files, Run& run) {
         Evidence& e = run.evidence;
         stdout_ = Fd(open((slot_dir_ + "/stdout").c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!stdout_) throw files::Error{slot_dir_ + "/stdout: cannot be written: " + sysfile::error_text()};
-        cgroup::Group group(version_, limits_);
+        cgroup::Group group(version_, limits_, files);
 
         // Everything the child needs, made before the fork: it only makes system calls.
         const bool filtered = !filter_.empty();
@@ -260,7 +267,7 @@ private:
         Fd null(open("/dev/null", O_RDONLY | O_CLOEXEC));
         try {
             mount_work(PAGE);
-            run_in_sandbox(starter::PROBE, "", null.get(), run);
+            run_in_sandbox(starter::PROBE, "", null.get(), 0, run);
         } catch (const files::Error& e) {
             run.evidence.sandbox_problem = e.what;
         } catch (const cgroup::Failure& e) {

@@ -252,6 +252,24 @@ TEST(Runner, NothingPassesFromOneRunToTheNext) {
     EXPECT_EQ(c.get("c/alpha.ki2"), "-1\n") << "the key of test 1 reached test 2";
 }
 
+// The program's own file is memory too (the working directory is a tmpfs):
+// a table built into the program counts against the memory limit.
+TEST(Runner, TheProgramFileCountsAsMemory) {
+    REQUIRE_ROOT();
+    RunnerContest c(3);
+    c.put("c/alpha.exe", c.get("c/alpha.exe") + std::string(10 << 20, '\0'));  // 10 MiB of table
+    c.test(1, "right 42\n", "42\n", std::nullopt, std::nullopt);
+    c.test(2, "hold 8 42\n", "42\n", std::nullopt, std::nullopt);
+    c.test(3, "right 42\n" + std::string(8 << 20, ' '), "42\n", std::nullopt, std::nullopt);
+    const e2e::Result r = c.kitrun({"--memory-mib", "16", "--slot", std::to_string(ATTACK_SLOT), "tests", "c", "alpha"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    using namespace outcome;
+    EXPECT_EQ(c.times(1).second, OK);
+    EXPECT_EQ(c.times(2).second, MEMORY_LIMIT) << "10 MiB of program and 8 allocated in 16 MiB";
+    EXPECT_EQ(c.times(3).second, MEMORY_LIMIT) << "10 MiB of program and 8 of input in 16 MiB";
+    EXPECT_EQ(c.record(3)["reason"], "the program and its input alone fill the memory limit");
+}
+
 // The outcome from the evidence: the strongest evidence wins.
 TEST(Runner, OutcomeFromEvidence) {
     using namespace outcome;
@@ -272,6 +290,7 @@ TEST(Runner, OutcomeFromEvidence) {
         {"CPU time over the limit", ev([](Evidence& e) { e.cpu_ns = 1001000000; }), TIME_LIMIT},
         {"OOM kill beats the limit stopped at", ev([=](Evidence& e) { e.oom_kills = 1, e.stopped_for = TIME_LIMIT; }),
          MEMORY_LIMIT},
+        {"program and input fill the memory", ev([](Evidence& e) { e.files_fill_memory = true; }), MEMORY_LIMIT},
         {"stopped at the wall limit", ev([](Evidence& e) { e.stopped_for = WALL_LIMIT; }), WALL_LIMIT},
         {"CPU over beats output over", ev([](Evidence& e) { e.cpu_ns = 2000000000, e.output_over = true; }),
          TIME_LIMIT},

@@ -6,7 +6,7 @@
 //   right A | wrong | slow MS A | loop | answer-loop A | sleep | alloc |
 //   fork-bomb | flood | fill A | read PATH | connect PORT A |
 //   write-outside A | link TARGET | background A | raise-limits A |
-//   segv | exit A CODE | key-store A | key-fetch
+//   segv | exit A CODE | key-store A | key-fetch | hold MIB A
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <linux/keyctl.h>
@@ -74,6 +74,12 @@ int main() {
             if (p) std::memset(p, 1, 1 << 20);
             blocks.push_back(p);
         }
+    }
+    if (mode == "hold") {
+        const size_t bytes = static_cast<size_t>(std::atol(a.c_str())) << 20;
+        char* p = static_cast<char*>(std::malloc(bytes));
+        if (p) std::memset(p, 1, bytes);
+        return answer_if(p != nullptr, b);
     }
     if (mode == "fork-bomb")
         for (;;) fork();
