@@ -14,11 +14,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <thread>
 
 #include "e2e.h"
 #include "evidence.h"
@@ -268,6 +270,30 @@ TEST(Runner, TheProgramFileCountsAsMemory) {
     EXPECT_EQ(c.times(2).second, MEMORY_LIMIT) << "10 MiB of program and 8 allocated in 16 MiB";
     EXPECT_EQ(c.times(3).second, MEMORY_LIMIT) << "10 MiB of program and 8 of input in 16 MiB";
     EXPECT_EQ(c.record(3)["reason"], "the program and its input alone fill the memory limit");
+}
+
+// A program that is a link to a FIFO (or a device) is refused without being
+// opened: opening one has effects (here it lets a waiting writer go).
+TEST(Runner, AProgramThatIsNoFileIsNotOpened) {
+    REQUIRE_ROOT();
+    RunnerContest c(1);
+    c.test(1, "right 42\n", "42\n", std::nullopt, std::nullopt);
+    c.remove("c/alpha.exe");
+    ASSERT_EQ(mkfifo(c.path("fifo").c_str(), 0600), 0);
+    ASSERT_EQ(symlink(c.path("fifo").c_str(), c.path("c/alpha.exe").c_str()), 0);
+    std::atomic<bool> opened{false};
+    std::thread writer([&] {
+        const int fd = open(c.path("fifo").c_str(), O_WRONLY | O_CLOEXEC);  // waits for a reader
+        opened = true;
+        close(fd);
+    });
+    const e2e::Result r = c.kitrun({"--slot", std::to_string(ATTACK_SLOT), "tests", "c", "alpha"});
+    const bool opened_by_kitrun = opened;
+    close(open(c.path("fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));  // lets the writer go
+    writer.join();
+    EXPECT_EQ(r.status, 4) << r.err;
+    EXPECT_NE(r.err.find("c/alpha.exe: not a regular file"), std::string::npos) << r.err;
+    EXPECT_FALSE(opened_by_kitrun);
 }
 
 // The outcome from the evidence: the strongest evidence wins.
