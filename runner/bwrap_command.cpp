@@ -12,6 +12,13 @@ const char* const SYSTEM_DIRS[] = {"/usr", "/bin", "/sbin", "/lib", "/lib32", "/
 // What a program needs of /etc: the dynamic linker's cache, the alternatives' links, the time zone.
 const char* const ETC_FILES[] = {"/etc/ld.so.cache", "/etc/ld.so.conf", "/etc/ld.so.conf.d", "/etc/alternatives",
                                  "/etc/localtime"};
+// The devices a program may use. No terminals: bwrap's own /dev has a
+// pseudo-terminal multiplexer, whose buffers no control group is charged for.
+const char* const DEVICES[] = {"/dev/null", "/dev/zero", "/dev/full", "/dev/random", "/dev/urandom"};
+const char* const STANDARD_LINKS[][2] = {{"/proc/self/fd", "/dev/fd"},
+                                         {"/proc/self/fd/0", "/dev/stdin"},
+                                         {"/proc/self/fd/1", "/dev/stdout"},
+                                         {"/proc/self/fd/2", "/dev/stderr"}};
 
 }  // namespace
 
@@ -39,7 +46,10 @@ std::vector<std::string> bwrap_command(const std::string& bwrap, const std::stri
         }
     }
     for (const char* f : ETC_FILES) a.insert(a.end(), {"--ro-bind-try", f, f});
-    a.insert(a.end(), {"--proc", "/proc", "--dev", "/dev",
+    a.insert(a.end(), {"--proc", "/proc", "--tmpfs", "/dev"});
+    for (const char* d : DEVICES) a.insert(a.end(), {"--dev-bind", d, d});
+    for (const auto& link : STANDARD_LINKS) a.insert(a.end(), {"--symlink", link[0], link[1]});
+    a.insert(a.end(), {
                        "--bind", work, BOX,
                        "--ro-bind", kitrun, STARTER,
                        // Nothing but the working directory is writable: not the root, not /dev.

@@ -150,7 +150,8 @@ TEST(Runner, HostileProgramsLeaveTheirOutcomeAndTheCheckerGradesIt) {
     const auto before = snapshot(root);
     const int cgroups_before = fs::exists("/sys/fs/cgroup/pids/kitrun/slot40") ? 1 : 0;
 
-    const e2e::Result r = c.kitrun({"--cpu-ms", "300", "--wall-ms", "1500", "--memory-mib", "64", "--output-kib",
+    // 128 MiB: the fork bomb's processes take some 55 MB before the time limit; alloc passes any limit.
+    const e2e::Result r = c.kitrun({"--cpu-ms", "300", "--wall-ms", "1500", "--memory-mib", "128", "--output-kib",
                                     "1024", "--disk-kib", "1024", "--slot", std::to_string(TABLE_SLOT), "tests", "c",
                                     "alpha"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -254,11 +255,14 @@ TEST(Runner, NothingPassesFromOneRunToTheNext) {
     EXPECT_EQ(c.get("c/alpha.ki2"), "-1\n") << "the key of test 1 reached test 2";
 }
 
-// The program's own file is memory too (the working directory is a tmpfs):
-// a table built into the program counts against the memory limit.
-TEST(Runner, TheProgramFileCountsAsMemory) {
+// Memory the run's control group is not charged for. The program's own
+// file (the working directory is a tmpfs): a table built into the program
+// counts against the memory limit. A pseudo-terminal's buffers (some 70 MB
+// in all): there is none to open.
+TEST(Runner, MemoryOutsideTheControlGroup) {
     REQUIRE_ROOT();
-    RunnerContest c(3);
+    RunnerContest c(4);
+    c.test(4, "pty 42\n", "42\n", std::nullopt, std::nullopt);
     c.put("c/alpha.exe", c.get("c/alpha.exe") + std::string(10 << 20, '\0'));  // 10 MiB of table
     c.test(1, "right 42\n", "42\n", std::nullopt, std::nullopt);
     c.test(2, "hold 8 42\n", "42\n", std::nullopt, std::nullopt);
@@ -270,6 +274,7 @@ TEST(Runner, TheProgramFileCountsAsMemory) {
     EXPECT_EQ(c.times(2).second, MEMORY_LIMIT) << "10 MiB of program and 8 allocated in 16 MiB";
     EXPECT_EQ(c.times(3).second, MEMORY_LIMIT) << "10 MiB of program and 8 of input in 16 MiB";
     EXPECT_EQ(c.record(3)["reason"], "the program and its input alone fill the memory limit");
+    EXPECT_EQ(c.get("c/alpha.ki4"), "-1\n") << "a pseudo-terminal was opened";
 }
 
 // A program that is a link to a FIFO (or a device) is refused without being

@@ -6,7 +6,8 @@
 //   right A | wrong | slow MS A | loop | answer-loop A | sleep | alloc |
 //   fork-bomb | flood | fill A | read PATH | connect PORT A |
 //   write-outside A | link TARGET | background A | raise-limits A |
-//   segv | exit A CODE | key-store A | key-fetch | hold MIB A
+//   segv | exit A CODE | key-store A | key-fetch | hold MIB A |
+//   pty A
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <linux/keyctl.h>
@@ -80,6 +81,10 @@ int main() {
         char* p = static_cast<char*>(std::malloc(bytes));
         if (p) std::memset(p, 1, bytes);
         return answer_if(p != nullptr, b);
+    }
+    if (mode == "pty") {  // a terminal's buffers: memory no control group counts
+        const int fd = open("/dev/ptmx", O_RDWR | O_NOCTTY);
+        return answer_if(fd >= 0, a);
     }
     if (mode == "fork-bomb")
         for (;;) fork();
