@@ -19,6 +19,8 @@ Verdict judge(const Evidence& e, const Limits& limits) {
     if (e.output_over) return {OUTPUT_LIMIT, "output above the output limit"};
     if (e.dir_full) return {OUTPUT_LIMIT, "the working directory filled up"};
     if (e.exec_errno) return {RUNTIME_ERROR, std::string("cannot be started: ") + std::strerror(*e.exec_errno)};
+    if (e.starter_lost)  // it has the program's uid: the program can end it (say, by lowering its CPU limit)
+        return {RUNTIME_ERROR, "the sandbox's starter ended before the program, which may have ended it"};
     if (!e.wait_status) return {SANDBOX_FAILURE, "the sandbox reported no end of the program"};
     const int s = *e.wait_status;
     if (WIFSIGNALED(s)) {

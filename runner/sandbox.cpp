@@ -216,6 +216,8 @@ private:
             e.exec_errno = result.report->value;
         } else if (result.report) {
             e.wait_status = result.report->value;
+        } else if (e.stopped_for == outcome::OK && e.oom_kills == 0 && result.let_go) {
+            e.starter_lost = true;
         } else if (e.stopped_for == outcome::OK && e.oom_kills == 0) {
             const int s = result.main_status;
             e.sandbox_problem = "the sandbox ended (bwrap: " +

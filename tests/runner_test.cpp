@@ -277,6 +277,17 @@ TEST(Runner, MemoryOutsideTheControlGroup) {
     EXPECT_EQ(c.get("c/alpha.ki4"), "-1\n") << "a pseudo-terminal was opened";
 }
 
+// A program that ends its sandbox's starter (pid 1, of its own uid) has a
+// run-time error, not a sandbox failure that puts the blame on the runner.
+TEST(Runner, AProgramThatEndsItsStarterHasARunTimeError) {
+    REQUIRE_ROOT();
+    RunnerContest c(1);
+    c.test(1, "kill-starter\n", "42\n", std::nullopt, std::nullopt);
+    const e2e::Result r = c.kitrun({"--cpu-ms", "5000", "--slot", std::to_string(ATTACK_SLOT), "tests", "c", "alpha"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(c.times(1).second, outcome::RUNTIME_ERROR) << c.get("c/alpha.run1");
+}
+
 // A program that is a link to a FIFO (or a device) is refused without being
 // opened: opening one has effects (here it lets a waiting writer go).
 TEST(Runner, AProgramThatIsNoFileIsNotOpened) {
@@ -333,6 +344,8 @@ TEST(Runner, OutcomeFromEvidence) {
         {"exit 139", ev([=](Evidence& e) { e.wait_status = exit_139; }), RUNTIME_ERROR},
         {"cannot be started", ev([](Evidence& e) { e.exec_errno = ENOEXEC; }), RUNTIME_ERROR},
         {"no report of the end", ev([](Evidence& e) { e.wait_status.reset(); }), SANDBOX_FAILURE},
+        {"starter lost after the start",
+         ev([](Evidence& e) { e.wait_status.reset(), e.starter_lost = true; }), RUNTIME_ERROR},
         {"sandbox failure beats all", ev([](Evidence& e) { e.sandbox_problem = "x", e.oom_kills = 1; }),
          SANDBOX_FAILURE},
     };

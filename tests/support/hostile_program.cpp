@@ -7,7 +7,7 @@
 //   fork-bomb | flood | fill A | read PATH | connect PORT A |
 //   write-outside A | link TARGET | background A | raise-limits A |
 //   segv | exit A CODE | key-store A | key-fetch | hold MIB A |
-//   pty A
+//   pty A | kill-starter
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <linux/keyctl.h>
@@ -16,6 +16,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -85,6 +86,16 @@ int main() {
     if (mode == "pty") {  // a terminal's buffers: memory no control group counts
         const int fd = open("/dev/ptmx", O_RDWR | O_NOCTTY);
         return answer_if(fd >= 0, a);
+    }
+    if (mode == "kill-starter") {  // lowers its parent's CPU limit, then gives it orphans to reap
+        const struct rlimit none = {0, 0};
+        if (prlimit(getppid(), RLIMIT_CPU, &none, nullptr) != 0) return 1;
+        for (int i = 0; i < 3000; ++i) {
+            const pid_t p = fork();
+            if (p == 0) _exit(fork() < 0);
+            waitpid(p, nullptr, 0);
+        }
+        return 0;
     }
     if (mode == "fork-bomb")
         for (;;) fork();
