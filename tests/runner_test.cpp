@@ -263,16 +263,16 @@ TEST(Runner, MemoryOutsideTheControlGroup) {
     REQUIRE_ROOT();
     RunnerContest c(4);
     c.test(4, "pty 42\n", "42\n", std::nullopt, std::nullopt);
-    c.put("c/alpha.exe", c.get("c/alpha.exe") + std::string(10 << 20, '\0'));  // 10 MiB of table
+    c.put("c/alpha.exe", c.get("c/alpha.exe") + std::string(24 << 20, '\0'));  // 24 MiB of table
     c.test(1, "right 42\n", "42\n", std::nullopt, std::nullopt);
-    c.test(2, "hold 8 42\n", "42\n", std::nullopt, std::nullopt);
-    c.test(3, "right 42\n" + std::string(8 << 20, ' '), "42\n", std::nullopt, std::nullopt);
-    const e2e::Result r = c.kitrun({"--memory-mib", "16", "--slot", std::to_string(ATTACK_SLOT), "tests", "c", "alpha"});
+    c.test(2, "hold 30 42\n", "42\n", std::nullopt, std::nullopt);
+    c.test(3, "right 42\n" + std::string(26 << 20, ' '), "42\n", std::nullopt, std::nullopt);
+    const e2e::Result r = c.kitrun({"--memory-mib", "48", "--slot", std::to_string(ATTACK_SLOT), "tests", "c", "alpha"});
     ASSERT_EQ(r.status, 0) << r.err;
     using namespace outcome;
     EXPECT_EQ(c.times(1).second, OK);
-    EXPECT_EQ(c.times(2).second, MEMORY_LIMIT) << "10 MiB of program and 8 allocated in 16 MiB";
-    EXPECT_EQ(c.times(3).second, MEMORY_LIMIT) << "10 MiB of program and 8 of input in 16 MiB";
+    EXPECT_EQ(c.times(2).second, MEMORY_LIMIT) << "24 MiB of program and 30 allocated in 48 MiB";
+    EXPECT_EQ(c.times(3).second, MEMORY_LIMIT) << "24 MiB of program and 26 of input in 48 MiB";
     EXPECT_EQ(c.record(3)["reason"], "the program and its input alone fill the memory limit");
     EXPECT_EQ(c.get("c/alpha.ki4"), "-1\n") << "a pseudo-terminal was opened";
 }
