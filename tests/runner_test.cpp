@@ -305,8 +305,9 @@ TEST(Runner, AProgramThatIsNoFileIsNotOpened) {
     });
     const e2e::Result r = c.kitrun({"--slot", std::to_string(ATTACK_SLOT), "tests", "c", "alpha"});
     const bool opened_by_kitrun = opened;
-    close(open(c.path("fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));  // lets the writer go
-    writer.join();
+    const int reader = open(c.path("fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // lets the writer go,
+    writer.join();                                                                      // even one that comes late
+    close(reader);
     EXPECT_EQ(r.status, 4) << r.err;
     EXPECT_NE(r.err.find("c/alpha.exe: not a regular file"), std::string::npos) << r.err;
     EXPECT_FALSE(opened_by_kitrun);
