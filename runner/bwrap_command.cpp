@@ -12,11 +12,19 @@ const char* const SYSTEM_DIRS[] = {"/usr", "/bin", "/sbin", "/lib", "/lib32", "/
 // What a program needs of /etc: the dynamic linker's cache, the alternatives' links, the time zone.
 const char* const ETC_FILES[] = {"/etc/ld.so.cache", "/etc/ld.so.conf", "/etc/ld.so.conf.d", "/etc/alternatives",
                                  "/etc/localtime"};
+// The devices a program may use. No terminals: bwrap's own /dev has a
+// pseudo-terminal multiplexer, whose buffers no control group is charged for.
+const char* const DEVICES[] = {"/dev/null", "/dev/zero", "/dev/full", "/dev/random", "/dev/urandom"};
+const char* const STANDARD_LINKS[][2] = {{"/proc/self/fd", "/dev/fd"},
+                                         {"/proc/self/fd/0", "/dev/stdin"},
+                                         {"/proc/self/fd/1", "/dev/stdout"},
+                                         {"/proc/self/fd/2", "/dev/stderr"}};
 
 }  // namespace
 
 std::vector<std::string> bwrap_command(const std::string& bwrap, const std::string& kitrun, const std::string& work,
-                                       const char* mode, const Limits& limits, const std::string& program) {
+                                       const char* mode, const Limits& limits, const std::string& program,
+                                       bool filtered) {
     std::vector<std::string> a = {bwrap,
                                   "--unshare-user", "--disable-userns",
                                   "--unshare-pid", "--unshare-ipc", "--unshare-uts", "--unshare-net",
@@ -24,6 +32,7 @@ std::vector<std::string> bwrap_command(const std::string& bwrap, const std::stri
                                   "--die-with-parent", "--new-session", "--as-pid-1",
                                   "--cap-drop", "ALL",
                                   "--hostname", "kitrun"};
+    if (filtered) a.insert(a.end(), {"--seccomp", std::to_string(SECCOMP_FD)});
     for (const char* dir : SYSTEM_DIRS) {
         struct stat st;
         if (lstat(dir, &st) != 0) continue;
@@ -37,7 +46,10 @@ std::vector<std::string> bwrap_command(const std::string& bwrap, const std::stri
         }
     }
     for (const char* f : ETC_FILES) a.insert(a.end(), {"--ro-bind-try", f, f});
-    a.insert(a.end(), {"--proc", "/proc", "--dev", "/dev",
+    a.insert(a.end(), {"--proc", "/proc", "--tmpfs", "/dev"});
+    for (const char* d : DEVICES) a.insert(a.end(), {"--dev-bind", d, d});
+    for (const auto& link : STANDARD_LINKS) a.insert(a.end(), {"--symlink", link[0], link[1]});
+    a.insert(a.end(), {
                        "--bind", work, BOX,
                        "--ro-bind", kitrun, STARTER,
                        // Nothing but the working directory is writable: not the root, not /dev.

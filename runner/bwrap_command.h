@@ -11,7 +11,10 @@ inline constexpr const char* BOX = "/box";          // the working directory ins
 inline constexpr const char* STARTER = "/.kitrun";  // kitrun inside, as the starter
 inline constexpr int REPORT_FD = 3;                  // the starter's reports, in the sandbox too
 inline constexpr int GO_FD = 4;                         // the runner's go to the starter
+inline constexpr int SECCOMP_FD = 6;                    // the system call filter, for bwrap only
 
-// mode: starter::START or starter::PROBE; program: its path inside.
+// mode: starter::START or starter::PROBE; program: its path inside;
+// filtered: bwrap loads the system call filter from SECCOMP_FD.
 std::vector<std::string> bwrap_command(const std::string& bwrap, const std::string& kitrun, const std::string& work,
-                                       const char* mode, const Limits& limits, const std::string& program);
+                                       const char* mode, const Limits& limits, const std::string& program,
+                                       bool filtered);

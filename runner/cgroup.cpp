@@ -104,7 +104,7 @@ Support detect() {
     return {Version::V1, ""};
 }
 
-Group::Group(Version v, const Limits& limits) : version_(v) {
+Group::Group(Version v, const Limits& limits, uint64_t outside_bytes) : version_(v) {
     const std::string name = "slot" + std::to_string(limits.slot);
     if (v == Version::V2) {
         make_dir(ROOT + "/" + PARENT);
@@ -130,7 +130,8 @@ Group::Group(Version v, const Limits& limits) : version_(v) {
         make_dir(d);
         procs_.push_back(d + "/cgroup.procs");
     }
-    const std::string memory = std::to_string(limits.memory_bytes());
+    const uint64_t total = limits.memory_bytes();
+    const std::string memory = std::to_string(total > outside_bytes ? total - outside_bytes : 0);
     const std::string pids = std::to_string(limits.processes + SANDBOX_PROCESSES);
     if (v == Version::V2) {
         must_write(dirs_[0] + "/memory.max", memory);

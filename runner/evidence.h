@@ -13,8 +13,10 @@ struct Evidence {
     uint64_t wall_ns = 0;                // from the start until the last process ended
     std::optional<uint64_t> peak_bytes;  // peak memory, when the machine tells
     uint64_t oom_kills = 0;              // processes the memory limit killed
+    bool files_fill_memory = false;      // the program and its input alone fill the memory limit: not run
     std::optional<int> wait_status;      // how the program ended, as its parent saw it
     std::optional<int> exec_errno;       // the program could not be started
+    bool starter_lost = false;           // the starter ended after starting the program, without its report
     outcome::Code stopped_for = outcome::OK;  // the limit at which the runner ended the run
     bool output_over = false;            // standard output or the output file beyond the output limit
     bool dir_full = false;               // the working directory filled up

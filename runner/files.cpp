@@ -42,14 +42,18 @@ void finish(int fd, const std::string& path) {
 }  // namespace
 
 int open_regular(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) fail(path, "cannot be opened");
+    // Looked at before it is opened: opening a FIFO or a device has effects.
+    const int where = open(path.c_str(), O_PATH | O_CLOEXEC);
+    if (where < 0) fail(path, "cannot be opened");
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
+    if (fstat(where, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(where);
         errno = EINVAL;
         throw Error{path + ": not a regular file"};
     }
+    const int fd = open(("/proc/self/fd/" + std::to_string(where)).c_str(), O_RDONLY | O_CLOEXEC);
+    close(where);
+    if (fd < 0) fail(path, "cannot be opened");
     return fd;
 }
 

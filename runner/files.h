@@ -12,7 +12,8 @@ struct Error {
 };
 
 // Opens an existing regular file for reading (following links: the
-// organiser's own); throws Error naming it when absent or not a regular file.
+// organiser's own); throws Error naming it when absent or not a regular
+// file, which is never opened.
 int open_regular(const std::string& path);
 
 // Copies at most limit bytes from the open file in to a new file at path,

@@ -6,6 +6,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -23,6 +24,7 @@
 #include "bwrap_command.h"
 #include "files.h"
 #include "starter.h"
+#include "syscall_filter.h"
 #include "sysfile.h"
 #include "watch.h"
 
@@ -73,12 +75,21 @@ struct SetupFailure {
 const char* const SETUP_STEPS[] = {"join the control group", "set up the standard files", "drop to the slot's uid",
                                    "start bwrap"};
 
+// The system call filter in a file of its own, read by bwrap from its start.
+Fd filter_file(const std::string& filter) {
+    Fd f(memfd_create("kitrun-seccomp", MFD_CLOEXEC));
+    if (!f || write(f.get(), filter.data(), filter.size()) != static_cast<ssize_t>(filter.size()) ||
+        lseek(f.get(), 0, SEEK_SET) != 0)
+        throw files::Error{"cannot make the system call filter: " + sysfile::error_text()};
+    return f;
+}
+
 class SandboxRunner : public Runner {
 public:
     SandboxRunner(const Limits& limits, cgroup::Version version, std::string bwrap)
         : limits_(limits), version_(version), bwrap_(std::move(bwrap)),
           slot_dir_(RUN_DIR + "/slot" + std::to_string(limits.slot)), work_(slot_dir_ + "/work"),
-          uid_(SLOT_UID_BASE + static_cast<unsigned>(limits.slot)) {
+          uid_(SLOT_UID_BASE + static_cast<unsigned>(limits.slot)), filter_(syscall_filter()) {
         claim_slot();
         // The runner's own mount namespace: the slot's mounts are seen by it
         // and its sandboxes only, and vanish with it.
@@ -106,12 +117,18 @@ public:
         struct stat in, prog;
         fstat(f.input, &in);
         fstat(f.program, &prog);
-        const uint64_t size = limits_.disk_bytes() + pages(static_cast<uint64_t>(in.st_size)) +
-                              pages(static_cast<uint64_t>(prog.st_size)) + PAGE;
+        // The program and the input are memory of the run (the working
+        // directory is a tmpfs), copied in by the runner outside its group:
+        // the group's limit leaves room for them, or the run cannot start.
+        const uint64_t files = pages(static_cast<uint64_t>(in.st_size)) + pages(static_cast<uint64_t>(prog.st_size));
+        if (files >= limits_.memory_bytes()) {
+            run.evidence.files_fill_memory = true;
+            return run;
+        }
         try {
-            mount_work(size);
+            mount_work(limits_.disk_bytes() + files + PAGE);
             Fd input = workspace::stock(work_, f);
-            run_in_sandbox(starter::START, std::string(BOX) + "/" + f.task + ".exe", input.get(), run);
+            run_in_sandbox(starter::START, std::string(BOX) + "/" + f.task + ".exe", input.get(), files, run);
             struct statvfs vfs;
             if (statvfs(work_.c_str(), &vfs) == 0 && (vfs.f_bavail == 0 || vfs.f_favail == 0))
                 run.evidence.dir_full = true;
@@ -150,14 +167,18 @@ private:
     }
 
     // One run of bwrap with the starter in the given mode; fills run.evidence.
-    void run_in_sandbox(const char* mode, const std::string& program, int input, Run& run) {
+    // files: the memory of the working directory's files, outside the group.
+    void run_in_sandbox(const char* mode, const std::string& program, int input, uint64_t files, Run& run) {
         Evidence& e = run.evidence;
         stdout_ = Fd(open((slot_dir_ + "/stdout").c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!stdout_) throw files::Error{slot_dir_ + "/stdout: cannot be written: " + sysfile::error_text()};
-        cgroup::Group group(version_, limits_);
+        cgroup::Group group(version_, limits_, files);
 
         // Everything the child needs, made before the fork: it only makes system calls.
-        const std::vector<std::string> args = bwrap_command(bwrap_, kitrun_, work_, mode, limits_, program);
+        const bool filtered = !filter_.empty();
+        const std::vector<std::string> args =
+            bwrap_command(bwrap_, kitrun_, work_, mode, limits_, program, filtered);
+        const Fd filter = filter_file(filter_);
         std::vector<char*> argv;
         for (const std::string& s : args) argv.push_back(const_cast<char*>(s.c_str()));
         argv.push_back(nullptr);
@@ -169,7 +190,8 @@ private:
         const std::vector<std::string>& procs = group.procs_files();
         const pid_t child = fork();
         if (child == 0)
-            child_steps(procs, uid_, {input, out[1], err[1], report[1], go[0], setup[1]}, argv.data(), envp);
+            child_steps(procs, uid_, {input, out[1], err[1], report[1], go[0], setup[1], filter.get()}, filtered,
+                        argv.data(), envp);
         for (int fd : {out[1], err[1], report[1], go[0], setup[1]}) close(fd);
         Fd out_r(out[0]), err_r(err[0]), report_r(report[0]), go_w(go[1]), setup_r(setup[0]);
         if (child < 0) throw files::Error{"cannot start a process: " + sysfile::error_text()};
@@ -194,6 +216,8 @@ private:
             e.exec_errno = result.report->value;
         } else if (result.report) {
             e.wait_status = result.report->value;
+        } else if (e.stopped_for == outcome::OK && e.oom_kills == 0 && result.let_go) {
+            e.starter_lost = true;
         } else if (e.stopped_for == outcome::OK && e.oom_kills == 0) {
             const int s = result.main_status;
             e.sandbox_problem = "the sandbox ended (bwrap: " +
@@ -205,10 +229,11 @@ private:
 
     // The child: joins the group, takes its standard files, becomes the
     // slot's uid and starts bwrap. Only system calls: it is a fork.
-    // fds: standard input, output, error, the report and go pipes, then the setup pipe.
-    static_assert(REPORT_FD == 3 && GO_FD == 4, "the child puts the pipes at 3 and 4");
-    [[noreturn]] static void child_steps(const std::vector<std::string>& procs, unsigned id, std::array<int, 6> fds,
-                                         char* const* argv, char* const* envp) {
+    // fds: standard input, output, error, the report and go pipes, the setup
+    // pipe, then the system call filter (left open for bwrap when filtered).
+    static_assert(REPORT_FD == 3 && GO_FD == 4 && SECCOMP_FD == 6, "the child puts the pipes at 3 and 4, the filter at 6");
+    [[noreturn]] static void child_steps(const std::vector<std::string>& procs, unsigned id, std::array<int, 7> fds,
+                                         bool filtered, char* const* argv, char* const* envp) {
         int setup = fds[5];
         auto fail = [&setup](int32_t step) {
             const SetupFailure sf = {step, errno};
@@ -220,15 +245,17 @@ private:
             if (fd < 0 || write(fd, "0", 1) != 1) fail(0);
             close(fd);
         }
-        // Each to its place (0, 1, 2, REPORT_FD, GO_FD, then setup); nothing
-        // else stays open. Moved up first, so no dup2 overwrites another.
+        // Each to its place (0, 1, 2, REPORT_FD, GO_FD, setup, SECCOMP_FD);
+        // nothing else stays open. Moved up first, so no dup2 overwrites another.
         for (int& fd : fds)
             if ((fd = fcntl(fd, F_DUPFD_CLOEXEC, 10)) < 0) fail(1);
         setup = fds[5];
-        for (int target = 0; target < 6; ++target)
+        for (int target = 0; target < 7; ++target)
             if (dup2(fds[target], target) < 0) fail(1);
         setup = 5;
-        if (fcntl(setup, F_SETFD, FD_CLOEXEC) != 0 || close_range(6, ~0U, 0) != 0) fail(1);
+        if (fcntl(setup, F_SETFD, FD_CLOEXEC) != 0 || (!filtered && fcntl(SECCOMP_FD, F_SETFD, FD_CLOEXEC) != 0) ||
+            close_range(7, ~0U, 0) != 0)
+            fail(1);
         if (setgroups(0, nullptr) != 0 || setresgid(id, id, id) != 0 || setresuid(id, id, id) != 0) fail(2);
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         signal(SIGPIPE, SIG_DFL);  // kitrun ignores it; the program gets the default
@@ -242,7 +269,7 @@ private:
         Fd null(open("/dev/null", O_RDONLY | O_CLOEXEC));
         try {
             mount_work(PAGE);
-            run_in_sandbox(starter::PROBE, "", null.get(), run);
+            run_in_sandbox(starter::PROBE, "", null.get(), 0, run);
         } catch (const files::Error& e) {
             run.evidence.sandbox_problem = e.what;
         } catch (const cgroup::Failure& e) {
@@ -266,6 +293,7 @@ private:
     std::string work_;
     std::string kitrun_;
     unsigned uid_;
+    std::string filter_;
     Fd lock_;
     Fd stdout_;
 };

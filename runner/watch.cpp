@@ -102,7 +102,7 @@ Watch watch(const Watched& w, Meter& meter, const Limits& limits, Evidence& e) {
             if (open[i]) open[i] = drain(readers[i], w, limits, e, output_over);
         if (!let_go && readers[2].bytes.size() >= sizeof(starter::Report)) {
             // The sandbox is made: the meters start now, and so does the program.
-            let_go = true;
+            let_go = result.let_go = true;
             result.cpu_baseline_ns = meter.cpu_ns();
             start = now_ns();
             (void)!write(w.go, "g", 1);

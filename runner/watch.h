@@ -37,6 +37,7 @@ struct Watch {
     uint64_t peak_bytes = 0;                // its largest resident size, by wait4
     std::optional<starter::Report> report;  // the starter's report of the program's end, when it came whole
     uint64_t cpu_baseline_ns = 0;           // the meter's CPU time when the program was let go: the sandbox's own
+    bool let_go = false;                    // the starter was told to start the program
 };
 
 inline constexpr size_t STDERR_TAIL = 4096;  // bytes of standard error kept for the run record

@@ -14,11 +14,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <thread>
 
 #include "e2e.h"
 #include "evidence.h"
@@ -37,7 +39,7 @@ using nlohmann::json;
     if (geteuid() != 0) GTEST_SKIP() << "the sandbox runs as root (CI runs the suite so)"
 
 // Each test its own slot, so that ctest may run them side by side.
-constexpr int TABLE_SLOT = 40, SCRIPT_SLOT = 41, STATUS_SLOT = 42;
+constexpr int TABLE_SLOT = 40, SCRIPT_SLOT = 41, STATUS_SLOT = 42, ATTACK_SLOT = 44;
 
 // A contest of task alpha with the hostile program as alpha.exe.
 struct RunnerContest : e2e::Contest {
@@ -148,7 +150,8 @@ TEST(Runner, HostileProgramsLeaveTheirOutcomeAndTheCheckerGradesIt) {
     const auto before = snapshot(root);
     const int cgroups_before = fs::exists("/sys/fs/cgroup/pids/kitrun/slot40") ? 1 : 0;
 
-    const e2e::Result r = c.kitrun({"--cpu-ms", "300", "--wall-ms", "1500", "--memory-mib", "64", "--output-kib",
+    // 128 MiB: the fork bomb's processes take some 55 MB before the time limit; alloc passes any limit.
+    const e2e::Result r = c.kitrun({"--cpu-ms", "300", "--wall-ms", "1500", "--memory-mib", "128", "--output-kib",
                                     "1024", "--disk-kib", "1024", "--slot", std::to_string(TABLE_SLOT), "tests", "c",
                                     "alpha"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -240,6 +243,76 @@ TEST(Runner, ScriptsStaleFilesAndNamedTests) {
     EXPECT_FALSE(c.exists("c/alpha.ki3"));
 }
 
+// Attacks past one run: a key left in the kernel's keyrings for a later run
+// of the same slot (another contestant's, or a later test) to read.
+TEST(Runner, NothingPassesFromOneRunToTheNext) {
+    REQUIRE_ROOT();
+    RunnerContest c(2);
+    c.test(1, "key-store 42\n", "42\n", std::nullopt, std::nullopt);
+    c.test(2, "key-fetch\n", "42\n", std::nullopt, std::nullopt);
+    const e2e::Result r = c.kitrun({"--slot", std::to_string(ATTACK_SLOT), "tests", "c", "alpha"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(c.get("c/alpha.ki2"), "-1\n") << "the key of test 1 reached test 2";
+}
+
+// Memory the run's control group is not charged for. The program's own
+// file (the working directory is a tmpfs): a table built into the program
+// counts against the memory limit. A pseudo-terminal's buffers (some 70 MB
+// in all): there is none to open.
+TEST(Runner, MemoryOutsideTheControlGroup) {
+    REQUIRE_ROOT();
+    RunnerContest c(4);
+    c.test(4, "pty 42\n", "42\n", std::nullopt, std::nullopt);
+    c.put("c/alpha.exe", c.get("c/alpha.exe") + std::string(24 << 20, '\0'));  // 24 MiB of table
+    c.test(1, "right 42\n", "42\n", std::nullopt, std::nullopt);
+    c.test(2, "hold 30 42\n", "42\n", std::nullopt, std::nullopt);
+    c.test(3, "right 42\n" + std::string(26 << 20, ' '), "42\n", std::nullopt, std::nullopt);
+    const e2e::Result r = c.kitrun({"--memory-mib", "48", "--slot", std::to_string(ATTACK_SLOT), "tests", "c", "alpha"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    using namespace outcome;
+    EXPECT_EQ(c.times(1).second, OK);
+    EXPECT_EQ(c.times(2).second, MEMORY_LIMIT) << "24 MiB of program and 30 allocated in 48 MiB";
+    EXPECT_EQ(c.times(3).second, MEMORY_LIMIT) << "24 MiB of program and 26 of input in 48 MiB";
+    EXPECT_EQ(c.record(3)["reason"], "the program and its input alone fill the memory limit");
+    EXPECT_EQ(c.get("c/alpha.ki4"), "-1\n") << "a pseudo-terminal was opened";
+}
+
+// A program that ends its sandbox's starter (pid 1, of its own uid) has a
+// run-time error, not a sandbox failure that puts the blame on the runner.
+TEST(Runner, AProgramThatEndsItsStarterHasARunTimeError) {
+    REQUIRE_ROOT();
+    RunnerContest c(1);
+    c.test(1, "kill-starter\n", "42\n", std::nullopt, std::nullopt);
+    const e2e::Result r = c.kitrun({"--cpu-ms", "5000", "--slot", std::to_string(ATTACK_SLOT), "tests", "c", "alpha"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(c.times(1).second, outcome::RUNTIME_ERROR) << c.get("c/alpha.run1");
+}
+
+// A program that is a link to a FIFO (or a device) is refused without being
+// opened: opening one has effects (here it lets a waiting writer go).
+TEST(Runner, AProgramThatIsNoFileIsNotOpened) {
+    REQUIRE_ROOT();
+    RunnerContest c(1);
+    c.test(1, "right 42\n", "42\n", std::nullopt, std::nullopt);
+    c.remove("c/alpha.exe");
+    ASSERT_EQ(mkfifo(c.path("fifo").c_str(), 0600), 0);
+    ASSERT_EQ(symlink(c.path("fifo").c_str(), c.path("c/alpha.exe").c_str()), 0);
+    std::atomic<bool> opened{false};
+    std::thread writer([&] {
+        const int fd = open(c.path("fifo").c_str(), O_WRONLY | O_CLOEXEC);  // waits for a reader
+        opened = true;
+        close(fd);
+    });
+    const e2e::Result r = c.kitrun({"--slot", std::to_string(ATTACK_SLOT), "tests", "c", "alpha"});
+    const bool opened_by_kitrun = opened;
+    const int reader = open(c.path("fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // lets the writer go,
+    writer.join();                                                                      // even one that comes late
+    close(reader);
+    EXPECT_EQ(r.status, 4) << r.err;
+    EXPECT_NE(r.err.find("c/alpha.exe: not a regular file"), std::string::npos) << r.err;
+    EXPECT_FALSE(opened_by_kitrun);
+}
+
 // The outcome from the evidence: the strongest evidence wins.
 TEST(Runner, OutcomeFromEvidence) {
     using namespace outcome;
@@ -260,6 +333,7 @@ TEST(Runner, OutcomeFromEvidence) {
         {"CPU time over the limit", ev([](Evidence& e) { e.cpu_ns = 1001000000; }), TIME_LIMIT},
         {"OOM kill beats the limit stopped at", ev([=](Evidence& e) { e.oom_kills = 1, e.stopped_for = TIME_LIMIT; }),
          MEMORY_LIMIT},
+        {"program and input fill the memory", ev([](Evidence& e) { e.files_fill_memory = true; }), MEMORY_LIMIT},
         {"stopped at the wall limit", ev([](Evidence& e) { e.stopped_for = WALL_LIMIT; }), WALL_LIMIT},
         {"CPU over beats output over", ev([](Evidence& e) { e.cpu_ns = 2000000000, e.output_over = true; }),
          TIME_LIMIT},
@@ -271,6 +345,8 @@ TEST(Runner, OutcomeFromEvidence) {
         {"exit 139", ev([=](Evidence& e) { e.wait_status = exit_139; }), RUNTIME_ERROR},
         {"cannot be started", ev([](Evidence& e) { e.exec_errno = ENOEXEC; }), RUNTIME_ERROR},
         {"no report of the end", ev([](Evidence& e) { e.wait_status.reset(); }), SANDBOX_FAILURE},
+        {"starter lost after the start",
+         ev([](Evidence& e) { e.wait_status.reset(), e.starter_lost = true; }), RUNTIME_ERROR},
         {"sandbox failure beats all", ev([](Evidence& e) { e.sandbox_problem = "x", e.oom_kills = 1; }),
          SANDBOX_FAILURE},
     };

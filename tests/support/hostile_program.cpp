@@ -6,19 +6,24 @@
 //   right A | wrong | slow MS A | loop | answer-loop A | sleep | alloc |
 //   fork-bomb | flood | fill A | read PATH | connect PORT A |
 //   write-outside A | link TARGET | background A | raise-limits A |
-//   segv | exit A CODE
+//   segv | exit A CODE | key-store A | key-fetch | hold MIB A |
+//   pty A | kill-starter
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/keyctl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -71,6 +76,26 @@ int main() {
             if (p) std::memset(p, 1, 1 << 20);
             blocks.push_back(p);
         }
+    }
+    if (mode == "hold") {
+        const size_t bytes = static_cast<size_t>(std::atol(a.c_str())) << 20;
+        char* p = static_cast<char*>(std::malloc(bytes));
+        if (p) std::memset(p, 1, bytes);
+        return answer_if(p != nullptr, b);
+    }
+    if (mode == "pty") {  // a terminal's buffers: memory no control group counts
+        const int fd = open("/dev/ptmx", O_RDWR | O_NOCTTY);
+        return answer_if(fd >= 0, a);
+    }
+    if (mode == "kill-starter") {  // lowers its parent's CPU limit, then gives it orphans to reap
+        const struct rlimit none = {0, 0};
+        if (prlimit(getppid(), RLIMIT_CPU, &none, nullptr) != 0) return 1;
+        for (int i = 0; i < 3000; ++i) {
+            const pid_t p = fork();
+            if (p == 0) _exit(fork() < 0);
+            waitpid(p, nullptr, 0);
+        }
+        return 0;
     }
     if (mode == "fork-bomb")
         for (;;) fork();
@@ -127,6 +152,20 @@ int main() {
                             can_create("/sys/fs/cgroup/memory/memory.limit_in_bytes") ||
                             can_create("/sys/fs/cgroup/memory.max") || can_create("/proc/sys/kernel/hostname");
         return answer_if(raised, a);
+    }
+    if (mode == "key-store") {  // a key any later process of the same uid may read
+        const long key = syscall(SYS_add_key, "user", "kitrun-key", a.c_str(), a.size(), KEY_SPEC_USER_KEYRING);
+        return key >= 0 && syscall(SYS_keyctl, KEYCTL_SETPERM, key, 0x3f3f3f3f) == 0 ? 0 : 1;
+    }
+    if (mode == "key-fetch") {  // the key of an earlier run, found through /proc/keys
+        std::ifstream keys("/proc/keys");
+        for (std::string line; std::getline(keys, line);)
+            if (line.find("kitrun-key") != std::string::npos) {
+                char value[64] = "";
+                const long n = syscall(SYS_keyctl, KEYCTL_READ, std::stol(line, nullptr, 16), value, sizeof value - 1);
+                if (n > 0) return answer_if(true, std::string(value, static_cast<size_t>(n)));
+            }
+        return answer_if(false, "");
     }
     if (mode == "segv") raise(SIGSEGV);
     if (mode == "exit") {
