@@ -90,6 +90,7 @@ public:
         : limits_(limits), version_(version), bwrap_(std::move(bwrap)),
           slot_dir_(RUN_DIR + "/slot" + std::to_string(limits.slot)), work_(slot_dir_ + "/work"),
           uid_(SLOT_UID_BASE + static_cast<unsigned>(limits.slot)), filter_(syscall_filter()) {
+        if (filter_.empty()) throw Unavailable{"cannot compile the system call filter with libseccomp"};
         claim_slot();
         // The runner's own mount namespace: the slot's mounts are seen by it
         // and its sandboxes only, and vanish with it.

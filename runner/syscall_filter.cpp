@@ -1,53 +1,45 @@
 #include "syscall_filter.h"
 
-#include <errno.h>
-#include <linux/audit.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <sys/syscall.h>
+#include <seccomp.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
-#include <cstddef>
-#include <vector>
+#include <cerrno>
+#include <memory>
 
 namespace {
 
-using Program = std::vector<sock_filter>;
+struct ContextDeleter {
+    void operator()(scmp_filter_ctx ctx) const { seccomp_release(ctx); }
+};
+using Context = std::unique_ptr<void, ContextDeleter>;
 
-constexpr sock_filter load(uint32_t offset) { return BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offset); }
-constexpr sock_filter allow() { return BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW); }
-
-// The calls of one system call table: each refused as if the kernel had no
-// keyrings (ENOSYS), the rest allowed. The call's number is loaded first;
-// mask clears the flag bits of an ABI that shares the table (x32).
-Program refuse(std::vector<uint32_t> calls, uint32_t mask) {
-    Program p = {load(offsetof(seccomp_data, nr))};
-    if (mask != ~0U) p.push_back(BPF_STMT(BPF_ALU | BPF_AND | BPF_K, mask));
-    for (uint32_t nr : calls) {
-        p.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, nr, 0, 1));
-        p.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS));
+// The compiled filter, read back from the file libseccomp writes it to.
+std::string export_bpf(scmp_filter_ctx ctx) {
+    const int fd = memfd_create("kitrun-filter", MFD_CLOEXEC);
+    if (fd < 0) return "";
+    std::string bpf;
+    if (seccomp_export_bpf(ctx, fd) == 0 && lseek(fd, 0, SEEK_SET) == 0) {
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(fd, buf, sizeof buf)) > 0) bpf.append(buf, static_cast<size_t>(n));
     }
-    p.push_back(allow());
-    return p;
-}
-
-// For the ABI arch, its table; the architecture is in the accumulator.
-void add_abi(Program& p, uint32_t arch, const Program& table) {
-    p.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, arch, 0, static_cast<uint8_t>(table.size())));
-    p.insert(p.end(), table.begin(), table.end());
+    close(fd);
+    return bpf;
 }
 
 }  // namespace
 
 std::string syscall_filter() {
-    Program p = {load(offsetof(seccomp_data, arch))};
-#if defined(__x86_64__)
-    add_abi(p, AUDIT_ARCH_X86_64, refuse({SYS_add_key, SYS_request_key, SYS_keyctl}, ~0x40000000U));
-    add_abi(p, AUDIT_ARCH_I386, refuse({286, 287, 288}, ~0U));  // 32-bit programs: add_key, request_key, keyctl
-#elif defined(__aarch64__)
-    add_abi(p, AUDIT_ARCH_AARCH64, refuse({SYS_add_key, SYS_request_key, SYS_keyctl}, ~0U));
-#else
-    return "";
-#endif
-    p.push_back(allow());
-    return std::string(reinterpret_cast<const char*>(p.data()), p.size() * sizeof(sock_filter));
+    Context ctx(seccomp_init(SCMP_ACT_ALLOW));
+    if (!ctx) return "";
+    // 32-bit programs on a 64-bit machine use a table of their own.
+    if (seccomp_arch_native() == SCMP_ARCH_X86_64) {
+        seccomp_arch_add(ctx.get(), SCMP_ARCH_X86);
+        seccomp_arch_add(ctx.get(), SCMP_ARCH_X32);
+    }
+    // Refused as if the kernel had no keyrings.
+    for (const char* call : {"add_key", "request_key", "keyctl"})
+        if (seccomp_rule_add(ctx.get(), SCMP_ACT_ERRNO(ENOSYS), seccomp_syscall_resolve_name(call), 0) != 0) return "";
+    return export_bpf(ctx.get());
 }

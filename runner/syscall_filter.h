@@ -7,5 +7,6 @@
 #include <string>
 
 // The filter's instructions (struct sock_filter, in the machine's byte
-// order); empty on a machine this filter does not know.
+// order), compiled by libseccomp for the machine's own system call table and,
+// on x86-64, the 32-bit ones; empty when it cannot be made.
 std::string syscall_filter();
