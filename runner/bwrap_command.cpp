@@ -23,16 +23,15 @@ const char* const STANDARD_LINKS[][2] = {{"/proc/self/fd", "/dev/fd"},
 }  // namespace
 
 std::vector<std::string> bwrap_command(const std::string& bwrap, const std::string& kitrun, const std::string& work,
-                                       const char* mode, const Limits& limits, const std::string& program,
-                                       bool filtered) {
+                                       const char* mode, const Limits& limits, const std::string& program) {
     std::vector<std::string> a = {bwrap,
                                   "--unshare-user", "--disable-userns",
                                   "--unshare-pid", "--unshare-ipc", "--unshare-uts", "--unshare-net",
                                   "--unshare-cgroup-try",
                                   "--die-with-parent", "--new-session", "--as-pid-1",
                                   "--cap-drop", "ALL",
+                                  "--seccomp", std::to_string(SECCOMP_FD),
                                   "--hostname", "kitrun"};
-    if (filtered) a.insert(a.end(), {"--seccomp", std::to_string(SECCOMP_FD)});
     for (const char* dir : SYSTEM_DIRS) {
         struct stat st;
         if (lstat(dir, &st) != 0) continue;

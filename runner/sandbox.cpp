@@ -176,9 +176,7 @@ private:
         cgroup::Group group(version_, limits_, files);
 
         // Everything the child needs, made before the fork: it only makes system calls.
-        const bool filtered = !filter_.empty();
-        const std::vector<std::string> args =
-            bwrap_command(bwrap_, kitrun_, work_, mode, limits_, program, filtered);
+        const std::vector<std::string> args = bwrap_command(bwrap_, kitrun_, work_, mode, limits_, program);
         const Fd filter = filter_file(filter_);
         std::vector<char*> argv;
         for (const std::string& s : args) argv.push_back(const_cast<char*>(s.c_str()));
@@ -191,8 +189,8 @@ private:
         const std::vector<std::string>& procs = group.procs_files();
         const pid_t child = fork();
         if (child == 0)
-            child_steps(procs, uid_, {input, out[1], err[1], report[1], go[0], setup[1], filter.get()}, filtered,
-                        argv.data(), envp);
+            child_steps(procs, uid_, {input, out[1], err[1], report[1], go[0], setup[1], filter.get()}, argv.data(),
+                        envp);
         for (int fd : {out[1], err[1], report[1], go[0], setup[1]}) close(fd);
         Fd out_r(out[0]), err_r(err[0]), report_r(report[0]), go_w(go[1]), setup_r(setup[0]);
         if (child < 0) throw files::Error{"cannot start a process: " + sysfile::error_text()};
@@ -231,10 +229,10 @@ private:
     // The child: joins the group, takes its standard files, becomes the
     // slot's uid and starts bwrap. Only system calls: it is a fork.
     // fds: standard input, output, error, the report and go pipes, the setup
-    // pipe, then the system call filter (left open for bwrap when filtered).
+    // pipe, then the system call filter (left open for bwrap).
     static_assert(REPORT_FD == 3 && GO_FD == 4 && SECCOMP_FD == 6, "the child puts the pipes at 3 and 4, the filter at 6");
     [[noreturn]] static void child_steps(const std::vector<std::string>& procs, unsigned id, std::array<int, 7> fds,
-                                         bool filtered, char* const* argv, char* const* envp) {
+                                         char* const* argv, char* const* envp) {
         int setup = fds[5];
         auto fail = [&setup](int32_t step) {
             const SetupFailure sf = {step, errno};
@@ -254,8 +252,7 @@ private:
         for (int target = 0; target < 7; ++target)
             if (dup2(fds[target], target) < 0) fail(1);
         setup = 5;
-        if (fcntl(setup, F_SETFD, FD_CLOEXEC) != 0 || (!filtered && fcntl(SECCOMP_FD, F_SETFD, FD_CLOEXEC) != 0) ||
-            close_range(7, ~0U, 0) != 0)
+        if (fcntl(setup, F_SETFD, FD_CLOEXEC) != 0 || close_range(7, ~0U, 0) != 0)
             fail(1);
         if (setgroups(0, nullptr) != 0 || setresgid(id, id, id) != 0 || setresuid(id, id, id) != 0) fail(2);
         prctl(PR_SET_PDEATHSIG, SIGKILL);
