@@ -62,6 +62,9 @@ bool publish(const Session& s) {
         return false;
     }
     std::fputs(ranking_text(r).c_str(), stdout);
+    for (const auto& c : r.contestants)
+        for (const auto& t : c.tasks)
+            if (t.stale) say(utf8(c.name + "/" + t.task) + ": stale: graded before its program, tests or settings changed");
     std::printf("results: %s\n", (s.layout.results() / "results.html").c_str());
     return true;
 }

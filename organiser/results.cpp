@@ -5,6 +5,7 @@
 
 #include "codepages.h"
 #include "gradefile.h"
+#include "process.h"
 #include "unit.h"
 
 namespace contest {
@@ -35,6 +36,7 @@ TaskResult task_result(const Layout& layout, const TaskInfo& info, const TaskCon
     tr.state = state_name(rec->state);
     tr.problem = rec->problem;
     if (rec->state == UnitState::FAILED) return tr;
+    tr.stale = rec->stamp != unit_stamp(u, find_program(cfg.checker, layout.root.string()));
     gradeview::GradeFile g;
     try {
         g = gradeview::parse_grade_file(gradeview::read_grade_bytes(u.file(".grd").string()),
@@ -123,15 +125,18 @@ std::string ranking_text(const Results& r) {
         out += "  " + pad(utf8(t.name), task_w.back(), true);
     }
     out += "  " + pad("total", 9, true) + "\n";
+    bool any_stale = false;
     for (const auto& c : r.contestants) {
         out += pad(std::to_string(c.place), 5, true) + "  " + pad(utf8(c.name), name_w, false);
         for (size_t i = 0; i < c.tasks.size(); ++i) {
             const TaskResult& t = c.tasks[i];
-            const std::string cell = t.state == "failed" ? "failed" : t.state == "not graded" ? "-" : std::to_string(t.points);
+            std::string cell = t.state == "failed" ? "failed" : t.state == "not graded" ? "-" : std::to_string(t.points);
+            if (t.stale) cell += "*", any_stale = true;
             out += "  " + pad(cell, task_w[i], true);
         }
         out += "  " + pad(std::to_string(c.total) + "/" + std::to_string(c.max), 9, true) + "\n";
     }
+    if (any_stale) out += STALE_NOTE + std::string("\n");
     return out;
 }
 

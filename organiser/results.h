@@ -40,6 +40,7 @@ struct TaskResult {
     std::string task;
     std::string state;    // graded, no program, failed, not graded
     std::string problem;  // why it failed
+    bool stale = false;   // graded from inputs that have changed since
     long points = 0, max = 0;
     std::vector<TestResult> tests;  // empty unless graded
 };
@@ -56,13 +57,17 @@ struct Results {
     std::vector<ContestantResult> contestants;  // ranked: by total, then by name
 };
 
+// What a stale unit's mark means, below the ranking.
+inline constexpr char STALE_NOTE[] = "* graded before its program, tests or settings changed: contest grade grades it again";
+
 // Reads every contestant's results of every configured task.
 Results collect(const Layout& layout, const Config& config, const Contest& description);
 
 // Places: equal totals share the place of the first of them (1, 1, 3).
 void rank(std::vector<ContestantResult>& contestants);
 
-// The ranking as a plain text table, names as UTF-8.
+// The ranking as a plain text table, names as UTF-8; a stale unit's cell is
+// marked with "*" and explained below the table.
 std::string ranking_text(const Results& r);
 
 // A name of any bytes as valid UTF-8 (an invalid byte becomes U+FFFD).

@@ -44,6 +44,7 @@ tr.full td.total { background: #d8f0d8; }
 td.right { background: #e6f5e6; }
 td.wrong { background: #fbe3e3; }
 td.failed { background: #f7d0a0; }
+td.stale { background: #fff3b0; }
 section.contestant { border-top: 2px solid #888; margin-top: 1.5em; }
 summary { cursor: pointer; margin: 0.4em 0; }
 .problem { color: #a00; }
@@ -53,6 +54,7 @@ std::string task_cell(const TaskResult& t) {
     if (t.state == "failed") return "<td class=\"failed\" title=\"" + esc(t.problem) + "\">failed</td>";
     if (t.state == "not graded") return "<td class=\"n none\" title=\"not graded yet\">-</td>";
     if (t.state == "no program") return "<td class=\"n none\" title=\"no program\">0</td>";
+    if (t.stale) return "<td class=\"n stale\" title=\"" + esc(STALE_NOTE) + "\">" + std::to_string(t.points) + "*</td>";
     return "<td class=\"n" + std::string(t.points == t.max ? " right" : "") + "\">" + std::to_string(t.points) + "</td>";
 }
 
@@ -67,7 +69,11 @@ std::string ranking_table(const Results& r) {
         for (const auto& t : c.tasks) h += task_cell(t);
         h += "<td class=\"n total\">" + std::to_string(c.total) + " / " + std::to_string(c.max) + "</td></tr>\n";
     }
-    return h + "</tbody>\n</table>\n";
+    h += "</tbody>\n</table>\n";
+    for (const auto& c : r.contestants)
+        for (const auto& t : c.tasks)
+            if (t.stale) return h + "<p class=\"stale\">" + esc(STALE_NOTE) + "</p>\n";
+    return h;
 }
 
 std::string tests_table(const TaskResult& t, int crits) {
@@ -94,7 +100,7 @@ std::string contestant_section(const Results& r, size_t i) {
     for (size_t k = 0; k < c.tasks.size(); ++k) {
         const TaskResult& t = c.tasks[k];
         h += "<details class=\"task\">\n<summary>" + esc(t.task) + ": " + std::to_string(t.points) + " / " +
-             std::to_string(t.max) + " (" + esc(t.state) + ")</summary>\n";
+             std::to_string(t.max) + " (" + esc(t.state) + (t.stale ? ", stale" : "") + ")</summary>\n";
         if (!t.problem.empty()) h += "<p class=\"problem\">" + esc(t.problem) + "</p>\n";
         if (!t.tests.empty()) h += tests_table(t, r.tasks[k].crits);
         h += "</details>\n";

@@ -247,6 +247,36 @@ TEST(ContestGrade, TheLockKeepsASecondRunOff) {
     EXPECT_EQ(k.contest({"grade"}).status, 0);
 }
 
+// A unit graded before its inputs changed keeps its grades in the results
+// until graded again, and is marked stale wherever they are published.
+TEST(ContestResults, AUnitGradedBeforeAChangeIsMarkedStale) {
+    Contest k;
+    k.answer_only();
+    for (const char* who : {"ann", "bob"}) k.program(who, "answer", ECHO_INPUT);
+    ASSERT_EQ(k.contest({"grade"}).status, 0);
+    EXPECT_EQ(k.contest({"results"}).err, "");
+    k.program("bob", "answer", "echo 7");
+    e2e::Result r = k.contest({"results"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "contest: bob/answer: stale: graded before its program, tests or settings changed\n");
+    EXPECT_NE(r.out.find(" 2*  "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n* graded before its program, tests or settings changed: contest grade grades it again\n"),
+              std::string::npos)
+        << r.out;
+    const std::string json = k.get("k/results/results.json");
+    EXPECT_EQ(json.find("\"stale\": true"), json.rfind("\"stale\": true")) << json;
+    EXPECT_NE(json.find("\"stale\": true"), std::string::npos) << json;
+    EXPECT_NE(k.get("k/results/results.html").find("<td class=\"n stale\""), std::string::npos);
+    // A test file changed: every unit of the task is stale; grading clears it.
+    k.put("k/tests/answer.ki1", "42\n\n");
+    EXPECT_EQ(k.contest({"results"}).err, "contest: ann/answer: stale: graded before its program, tests or settings changed\n" + r.err);
+    ASSERT_EQ(k.contest({"grade"}).status, 0);
+    r = k.contest({"results"});
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.find('*'), std::string::npos) << r.out;
+    EXPECT_EQ(k.get("k/results/results.json").find("stale"), std::string::npos);
+}
+
 // ---- The job list ---------------------------------------------------------------
 
 TEST(ContestJobs, EveryNameIsOneQuotedWordAndEachCommandRuns) {
