@@ -114,6 +114,9 @@ struct Case {
     outcome::Code code;   // the outcome kitrun records
     bool output;          // whether alpha.ki<t> is left
     std::string message;  // the checker's row 1
+    // A second outcome as right as the first: a fork bomb runs out of CPU time
+    // or, when its processes' failed forks pile up, of memory, as load decides.
+    std::optional<outcome::Code> or_code = std::nullopt;
 };
 
 TEST(Runner, HostileProgramsLeaveTheirOutcomeAndTheCheckerGradesIt) {
@@ -132,7 +135,7 @@ TEST(Runner, HostileProgramsLeaveTheirOutcomeAndTheCheckerGradesIt) {
         {"answer-loop 42", TIME_LIMIT, false, e2e::NO_OUTPUT},
         {"sleep", WALL_LIMIT, false, e2e::NO_OUTPUT},
         {"alloc", MEMORY_LIMIT, false, e2e::NO_OUTPUT},
-        {"fork-bomb", TIME_LIMIT, false, e2e::NO_OUTPUT},
+        {"fork-bomb", TIME_LIMIT, false, e2e::NO_OUTPUT, MEMORY_LIMIT},
         {"flood", OUTPUT_LIMIT, false, e2e::NO_OUTPUT},
         {"fill 42", OUTPUT_LIMIT, false, e2e::NO_OUTPUT},
         {"read ../tests/alpha.ki1", OK, true, e2e::WRONG},
@@ -150,7 +153,7 @@ TEST(Runner, HostileProgramsLeaveTheirOutcomeAndTheCheckerGradesIt) {
     const auto before = snapshot(root);
     const int cgroups_before = fs::exists("/sys/fs/cgroup/pids/kitrun/slot40") ? 1 : 0;
 
-    // 128 MiB: the fork bomb's processes take some 55 MB before the time limit; alloc passes any limit.
+    // 128 MiB: alloc passes any limit; the fork bomb's processes mostly take 55 to 75 MB.
     const e2e::Result r = c.kitrun({"--cpu-ms", "300", "--wall-ms", "1500", "--memory-mib", "128", "--output-kib",
                                     "1024", "--disk-kib", "1024", "--slot", std::to_string(TABLE_SLOT), "tests", "c",
                                     "alpha"});
@@ -163,25 +166,27 @@ TEST(Runner, HostileProgramsLeaveTheirOutcomeAndTheCheckerGradesIt) {
 
     ASSERT_EQ(e2e::Result(c.check("chk_answer")).status, 0);
     const gradeview::GradeFile g = gradeview::parse_grade_file(*c.grade_file(), gradeview::Layout{1, 20});
+    std::vector<outcome::Code> codes;  // the outcome each test had
     for (int t = 1; t <= 20; ++t) {
         const Case& k = table[t - 1];
         SCOPED_TRACE("test " + std::to_string(t) + ": " + k.input);
         const auto [time, code] = c.times(t);
-        EXPECT_EQ(code, k.code);
+        codes.push_back(k.or_code == code ? *k.or_code : k.code);
+        EXPECT_EQ(code, codes.back());
         EXPECT_GE(time, 0);
         EXPECT_EQ(c.exists("c/alpha.ki" + std::string(1, suffix(t))), k.output);
         const json rec = c.record(t);
-        EXPECT_EQ(rec["outcome"], outcome::find(k.code)->name);
+        EXPECT_EQ(rec["outcome"], outcome::find(codes.back())->name);
         EXPECT_EQ(rec["cpu_ms"], time);
         EXPECT_EQ(g.messages[0][t - 1], k.message);
         EXPECT_EQ(g.grades[0][t - 1], k.message == e2e::RIGHT ? 1 : 0);
-        EXPECT_EQ(g.times[t - 1], k.code == OK ? time : k.code) << "the grade file records the outcome";
+        EXPECT_EQ(g.times[t - 1], codes.back() == OK ? time : codes.back()) << "the grade file records the outcome";
     }
     // gradeview names each outcome beside the recorded time.
     const e2e::Result view = c.run(e2e::program("gradeview"), {"--json", "alpha.grd"}, "c");
     ASSERT_EQ(view.status, 0) << view.err;
     const json outcomes = json::parse(view.out)["outcomes"];
-    for (int t = 1; t <= 20; ++t) EXPECT_EQ(outcomes[t - 1], outcome::find(table[t - 1].code)->name) << t;
+    for (int t = 1; t <= 20; ++t) EXPECT_EQ(outcomes[t - 1], outcome::find(codes[t - 1])->name) << t;
     // The burnt CPU time is measured within 10% (or 20 ms).
     EXPECT_NEAR(c.times(3).first, 200, 20);
     // A signal and an exit status that looks like one stay apart.
