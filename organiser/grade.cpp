@@ -43,7 +43,7 @@ std::optional<std::vector<Unit>> chosen(const Session& s, const Selection& sel) 
 }
 
 bool needs_run(const Unit& u, const Selection& sel) {
-    return sel.all || !sel.tests.empty() || !unit_current(u, unit_stamp(u, find_program(u.task->checker, u.layout->root.string())));
+    return sel.all || !sel.tests.empty() || !unit_current(u);
 }
 
 std::string unit_line(const Unit& u, const UnitRecord& r) {

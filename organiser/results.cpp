@@ -5,7 +5,6 @@
 
 #include "codepages.h"
 #include "gradefile.h"
-#include "process.h"
 #include "unit.h"
 
 namespace contest {
@@ -36,7 +35,7 @@ TaskResult task_result(const Layout& layout, const TaskInfo& info, const TaskCon
     tr.state = state_name(rec->state);
     tr.problem = rec->problem;
     if (rec->state == UnitState::FAILED) return tr;
-    tr.stale = rec->stamp != unit_stamp(u, find_program(cfg.checker, layout.root.string()));
+    tr.stale = rec->stamp != current_stamp(u);
     gradeview::GradeFile g;
     try {
         g = gradeview::parse_grade_file(gradeview::read_grade_bytes(u.file(".grd").string()),

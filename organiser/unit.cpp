@@ -103,10 +103,13 @@ std::optional<UnitRecord> read_record(const Unit& u) {
     return r;
 }
 
-bool unit_current(const Unit& u, const std::string& stamp) {
+std::string current_stamp(const Unit& u) { return unit_stamp(u, find_program(u.task->checker, u.layout->root.string())); }
+
+bool unit_current(const Unit& u) {
     const auto r = read_record(u);
     std::error_code ec;
-    return r && r->state != UnitState::FAILED && r->stamp == stamp && std::filesystem::is_regular_file(u.file(".grd"), ec);
+    return r && r->state != UnitState::FAILED && r->stamp == current_stamp(u) &&
+           std::filesystem::is_regular_file(u.file(".grd"), ec);
 }
 
 std::vector<std::string> runner_command(const std::string& runner, const TaskConfig& task, int slot, bool no_sandbox,

@@ -42,11 +42,14 @@ struct Unit {
 // contestant's program and the checker program.
 std::string unit_stamp(const Unit& u, const std::string& checker_path);
 
+// The fingerprint of the unit's inputs as they are now, its checker found as a run would find it.
+std::string current_stamp(const Unit& u);
+
 // The record the unit's last run left, if any and readable.
 std::optional<UnitRecord> read_record(const Unit& u);
 
-// True when the unit was graded from exactly these inputs and its grade file is there.
-bool unit_current(const Unit& u, const std::string& stamp);
+// True when the unit was graded from its inputs as they are now and its grade file is there.
+bool unit_current(const Unit& u);
 
 // The runner's command line: the task's limits, the slot, the directories.
 std::vector<std::string> runner_command(const std::string& runner, const TaskConfig& task, int slot, bool no_sandbox,
