@@ -26,7 +26,7 @@ TaskResult task_result(const Layout& layout, const TaskInfo& info, const TaskCon
     TaskResult tr;
     tr.task = info.name;
     tr.max = info.max;
-    const Unit u{&layout, contestant, &cfg, &block};
+    Unit u{&layout, contestant, &cfg, &block};
     const auto rec = read_record(u);
     if (!rec) {
         tr.state = "not graded";
@@ -35,6 +35,7 @@ TaskResult task_result(const Layout& layout, const TaskInfo& info, const TaskCon
     tr.state = state_name(rec->state);
     tr.problem = rec->problem;
     if (rec->state == UnitState::FAILED) return tr;
+    u.no_sandbox = rec->no_sandbox;  // as it was graded: the mode is part of the fingerprint
     tr.stale = rec->stamp != current_stamp(u);
     gradeview::GradeFile g;
     try {

@@ -44,6 +44,7 @@ bool cut_short(const Finished& f) {
 UnitRecord finish(const Unit& u, UnitRecord rec) {
     if (rec.state == UnitState::INTERRUPTED) return rec;
     nlohmann::json j{{"state", state_name(rec.state)}, {"stamp", rec.stamp}, {"problem", rec.problem}};
+    if (u.no_sandbox) j["no_sandbox"] = true;
     try {
         write_atomically(u.file(".unit"), j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
     } catch (const std::exception& e) {
@@ -100,6 +101,7 @@ std::optional<UnitRecord> read_record(const Unit& u) {
     else return std::nullopt;
     if (j.contains("stamp") && j["stamp"].is_string()) r.stamp = j["stamp"];
     if (j.contains("problem") && j["problem"].is_string()) r.problem = j["problem"];
+    r.no_sandbox = j.contains("no_sandbox") && j["no_sandbox"] == true;
     return r;
 }
 

@@ -23,6 +23,7 @@ struct UnitRecord {
     UnitState state = UnitState::FAILED;
     std::string stamp;    // fingerprint of the inputs it was graded from
     std::string problem;  // why it failed, for a failed unit
+    bool no_sandbox = false;  // run without the runner's sandbox
 };
 
 struct Unit {

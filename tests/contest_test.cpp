@@ -275,6 +275,9 @@ TEST(ContestResults, AUnitGradedBeforeAChangeIsMarkedStale) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out.find('*'), std::string::npos) << r.out;
     EXPECT_EQ(k.get("k/results/results.json").find("stale"), std::string::npos);
+    // Units graded without the sandbox are current as they were graded.
+    ASSERT_EQ(k.contest({"grade", "--all", "--no-sandbox"}).status, 0);
+    EXPECT_EQ(k.contest({"results"}).err, "");
 }
 
 // ---- The job list ---------------------------------------------------------------
