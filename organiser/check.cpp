@@ -7,6 +7,7 @@
 
 #include "codepages.h"
 #include "commands.h"
+#include "exit_status.h"
 #include "gradefile.h"
 #include "lock.h"
 #include "process.h"
@@ -187,7 +188,7 @@ private:
         const Slot slot = take_slot();
         const Finished ran = run_program(
             runner_command(runner, t, slot.number, no_sandbox_, s_.layout.tests().string(), dir.string(), {}), dir.string());
-        if (ran.status != 0) {
+        if (ran.status != kitrun_exit::RAN) {
             problems_.push_back(at + "the runner ends with status " + std::to_string(ran.status) + ": " + line_from(ran.output, "kitrun:"));
             return;
         }

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "run_limits.h"
+
 namespace contest {
 
 std::optional<FileLock> FileLock::try_take(const std::string& path, Mode mode) {
@@ -44,7 +46,7 @@ std::string slot_dir() {
 Slot take_slot() {
     const std::string dir = slot_dir();
     for (;;) {
-        for (int n = 0; n < MAX_SLOTS; ++n) {
+        for (int n = 0; n <= MAX_SLOT; ++n) {
             auto l = FileLock::try_take(dir + "/contest-slot-" + std::to_string(n) + ".lock", FileLock::EXCLUSIVE);
             if (l) return Slot{n, std::move(*l)};
         }

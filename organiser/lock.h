@@ -25,15 +25,13 @@ private:
     int fd_;
 };
 
-// The runner slots of this machine, 0..MAX_SLOTS-1.
-constexpr int MAX_SLOTS = 64;
-
 struct Slot {
     int number;
     FileLock lock;
 };
 
-// The lowest slot that no other unit on this machine holds; waits while all are held.
+// The lowest runner slot (0 to MAX_SLOT) that no other unit on this machine
+// holds; waits while all are held.
 Slot take_slot();
 
 }  // namespace contest

@@ -5,7 +5,9 @@
 
 #include "commands.h"
 #include "process.h"
+#include "run_limits.h"
 #include "shell_quote.h"
+#include "table_limits.h"
 
 using namespace contest;
 
@@ -22,7 +24,7 @@ const char ABOUT[] =
 void selection_options(CLI::App* app, Selection& sel) {
     app->add_option("--contestant", sel.contestants, "only this contestant (repeatable)");
     app->add_option("--task", sel.tasks, "only this task (repeatable)");
-    app->add_option("--test", sel.tests, "run only this test of the tasks (repeatable), and grade anew")->check(CLI::Range(1, 20));
+    app->add_option("--test", sel.tests, "run only this test of the tasks (repeatable), and grade anew")->check(CLI::Range(1, MAXTEST));
     app->add_flag("--all", sel.all, "grade every unit, also those whose inputs did not change");
     app->add_flag("--no-sandbox", sel.no_sandbox, "let the runner run programs without its sandbox (trusted programs only)");
 }
@@ -44,7 +46,7 @@ int main(int argc, char** argv) {
 
     CLI::App* grade = app.add_subcommand("grade", "run and grade every contestant's every task, then write the results");
     grade->add_option("dir", dir, "the contest directory")->required();
-    grade->add_option("-j,--jobs", jobs, "units run at a time (default: the number of cores)")->check(CLI::Range(1, 64));
+    grade->add_option("-j,--jobs", jobs, "units run at a time (default: the number of cores)")->check(CLI::Range(1, MAX_SLOT + 1));
     selection_options(grade, sel);
 
     CLI::App* results = app.add_subcommand("results", "write the results from what the units left, and show the ranking");
@@ -61,7 +63,7 @@ int main(int argc, char** argv) {
     CLI::App* unit = app.add_subcommand("unit", "grade one contestant's one task (the commands of contest jobs)");
     unit->add_option("names", names, "the contest directory, the contestant and the task")->required()->expected(3);
     unit->add_flag("--hex", hex, "the three names are given in hexadecimal");
-    unit->add_option("--test", sel.tests, "run only this test (repeatable)")->check(CLI::Range(1, 20));
+    unit->add_option("--test", sel.tests, "run only this test (repeatable)")->check(CLI::Range(1, MAXTEST));
     unit->add_flag("--all", sel.all, "grade even when nothing changed");
     unit->add_flag("--no-sandbox", sel.no_sandbox, "let the runner run the program without its sandbox");
 

@@ -6,8 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "atomic_file.h"
+#include "exit_status.h"
 #include "hashing.h"
 #include "process.h"
+#include "table_limits.h"
 
 namespace contest {
 
@@ -19,17 +21,15 @@ extern "C" void on_interrupt(int) { g_interrupted = true; }
 
 const char* const STATE_NAMES[] = {"graded", "no program", "failed", "interrupted"};
 
-// The runner's exit statuses.
-constexpr int RUNNER_OK = 0, RUNNER_NO_SANDBOX = 1, RUNNER_USAGE = 2, RUNNER_BAD_DATA = 3, RUNNER_NO_PROGRAM = 4;
 
 std::string runner_problem(const Finished& r) {
     const std::string said = line_from(r.output, "kitrun:");
     const std::string tail = said.empty() ? "" : ": " + said;
     if (!r.started) return "the runner could not be started: " + r.output;
     switch (r.status) {
-        case RUNNER_NO_SANDBOX: return "the runner cannot sandbox on this machine" + tail;
-        case RUNNER_USAGE: return "the runner refused its command line" + tail;
-        case RUNNER_BAD_DATA: return "the runner found bad contest data" + tail;
+        case kitrun_exit::NO_SANDBOX: return "the runner cannot sandbox on this machine" + tail;
+        case kitrun_exit::USAGE: return "the runner refused its command line" + tail;
+        case kitrun_exit::BAD_CONTEST: return "the runner found bad contest data" + tail;
         default: return "the runner ended with status " + std::to_string(r.status) + tail;
     }
 }
@@ -76,7 +76,7 @@ std::string unit_stamp(const Unit& u, const std::string& checker_path) {
     for (const std::string& a : u.task->limits.runner_args()) h.add_piece(a);
     h.add_piece(u.no_sandbox ? "no sandbox" : "sandbox");
     h.add_file(u.layout->description());
-    for (int t = 1; t <= u.block->tests && t <= 20; ++t) {
+    for (int t = 1; t <= u.block->tests && t <= MAXTEST; ++t) {
         h.add_file(u.layout->tests() / (u.task->name + ".be" + suffix(t)));
         h.add_file(u.layout->tests() / (u.task->name + ".ki" + suffix(t)));
     }
@@ -153,7 +153,7 @@ UnitRecord run_unit(const Unit& u, const std::vector<int>& tests, int slot) {
         rec.state = UnitState::INTERRUPTED;
         return rec;
     }
-    if (ran.status != RUNNER_OK && ran.status != RUNNER_NO_PROGRAM) {
+    if (ran.status != kitrun_exit::RAN && ran.status != kitrun_exit::NO_PROGRAM) {
         rec.problem = runner_problem(ran);
         return finish(u, rec);
     }
@@ -169,7 +169,7 @@ UnitRecord run_unit(const Unit& u, const std::vector<int>& tests, int slot) {
                       (checked.status == 0 ? " without a grade file" : "") + (said.empty() ? "" : ": " + said);
         return finish(u, rec);
     }
-    rec.state = ran.status == RUNNER_NO_PROGRAM ? UnitState::NO_PROGRAM : UnitState::GRADED;
+    rec.state = ran.status == kitrun_exit::NO_PROGRAM ? UnitState::NO_PROGRAM : UnitState::GRADED;
     return finish(u, rec);
 }
 

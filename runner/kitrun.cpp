@@ -16,6 +16,7 @@
 
 #include "contest_file.h"
 #include "direct.h"
+#include "exit_status.h"
 #include "files.h"
 #include "record.h"
 #include "sandbox.h"
@@ -24,12 +25,7 @@
 
 namespace {
 
-// Exit statuses.
-constexpr int RAN = 0;             // every requested test was run, whatever its outcome
-constexpr int NO_SANDBOX = 1;      // this machine cannot sandbox; nothing was run
-constexpr int USAGE = 2;           // a usage error
-constexpr int BAD_CONTEST = 3;     // the contest's files: verseny.dat, a test input, the contestant's directory
-constexpr int NO_PROGRAM = 4;      // <task>.exe is missing; nothing was run or written
+using namespace kitrun_exit;
 
 struct Stop {
     int status;
@@ -75,10 +71,6 @@ int task_tests(const Options& o) {
     if (contest.fault) throw Stop{BAD_CONTEST, contest.fault->describe(path)};
     const ContestTask* task = contest.find(o.task);
     if (!task) throw Stop{BAD_CONTEST, path + ": there is no task named \"" + o.task + "\""};
-    if (task->tests > MAXTEST)
-        throw Stop{BAD_CONTEST, path + ": line " + std::to_string(task->line) + ": task " + o.task + " has " +
-                                    std::to_string(task->tests) + " tests, beyond the kit's " +
-                                    std::to_string(MAXTEST)};
     return task->tests > 0 ? task->tests : 0;
 }
 
