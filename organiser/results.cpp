@@ -5,6 +5,7 @@
 
 #include "codepages.h"
 #include "gradefile.h"
+#include "text_cells.h"
 #include "unit.h"
 
 namespace contest {
@@ -108,20 +109,13 @@ Results collect(const Layout& layout, const Config& config, const Contest& descr
 }
 
 std::string ranking_text(const Results& r) {
-    // Column widths in characters (UTF-8 code points) for the names.
-    auto width = [](const std::string& s) {
-        return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char ch) { return (ch & 0xC0) != 0x80; }));
-    };
-    auto pad = [&](const std::string& s, size_t w, bool right) {
-        const std::string fill(w > width(s) ? w - width(s) : 0, ' ');
-        return right ? fill + s : s + fill;
-    };
+    using gradeview::display_width, gradeview::pad;  // widths in characters: names are UTF-8
     size_t name_w = 10;
-    for (const auto& c : r.contestants) name_w = std::max(name_w, width(utf8(c.name)));
+    for (const auto& c : r.contestants) name_w = std::max(name_w, display_width(utf8(c.name)));
     std::string out = pad("place", 5, true) + "  " + pad("contestant", name_w, false);
     std::vector<size_t> task_w;
     for (const auto& t : r.tasks) {
-        task_w.push_back(std::max<size_t>(width(utf8(t.name)), 5));
+        task_w.push_back(std::max<size_t>(display_width(utf8(t.name)), 5));
         out += "  " + pad(utf8(t.name), task_w.back(), true);
     }
     out += "  " + pad("total", 9, true) + "\n";

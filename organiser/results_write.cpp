@@ -1,19 +1,13 @@
 #include "results_write.h"
 
 #include "atomic_file.h"
+#include "text_cells.h"
 
 namespace contest {
 
 namespace {
 
-std::string csv_field(const std::string& s) {
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
+using gradeview::csv_field;
 
 std::string csv_line(const std::vector<std::string>& fields) {
     std::string out;

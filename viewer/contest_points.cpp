@@ -24,10 +24,6 @@ TaskPoints read_task_points(const std::string& path_given, const std::string& ta
     }
     const ContestTask* found = contest.find(name);
     if (!found) throw Error(path + ": no task named \"" + task + "\"");
-    if (!found->within_tables())
-        throw Error(path + ": task \"" + task + "\" has " + count_of(found->tests, "test", "tests") + " and " +
-                    count_of(found->crits, "criterion", "criteria") +
-                    ", beyond the 20 tests and 3 criteria of the kit; a checker writes no grade file for it");
     TaskPoints tp;
     tp.path = path;
     tp.tests = found->tests > 0 ? found->tests : 0;  // a checker runs no test and writes no row then

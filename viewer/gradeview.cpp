@@ -12,6 +12,7 @@
 #include "codepages.h"
 #include "contest_points.h"
 #include "gradefile.h"
+#include "text_cells.h"
 #include "outcome.h"
 #include "platform.h"
 
@@ -102,18 +103,6 @@ std::string displayable(std::string_view utf8) {
     return out;
 }
 
-size_t display_width(std::string_view utf8) {
-    size_t n = 0;
-    for (char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return n;
-}
-
-std::string pad(const std::string& s, size_t width, bool right) {
-    const size_t w = display_width(s);
-    if (w >= width) return s;
-    return right ? std::string(width - w, ' ') + s : s + std::string(width - w, ' ');
-}
-
 std::string table(const View& v) {
     const GradeFile& g = v.g;
     std::string out = displayable(sanitize_utf8(v.file)) + ": ";
@@ -159,12 +148,6 @@ std::string table(const View& v) {
         out += line + "\n";
     }
     return out;
-}
-
-std::string csv_field(const std::string& s) {
-    std::string out = "\"";
-    for (char c : s) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return out + "\"";
 }
 
 std::string csv(const View& v) {

@@ -1,0 +1,19 @@
+// Cells of the plain-text tables and CSV files that gradeview and contest write.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace gradeview {
+
+// The width of UTF-8 text in characters (code points).
+size_t display_width(std::string_view utf8);
+
+// s padded with blanks to width characters, on the left when right-aligned.
+std::string pad(const std::string& s, size_t width, bool right);
+
+// s as one quoted CSV field, its quotes doubled.
+std::string csv_field(const std::string& s);
+
+}  // namespace gradeview
