@@ -42,8 +42,8 @@ std::optional<std::vector<Unit>> chosen(const Session& s, const Selection& sel) 
     }
 }
 
-bool needs_run(const Unit& u, const Selection& sel) {
-    return sel.all || !sel.tests.empty() || !unit_current(u);
+bool needs_run(const Unit& u, const Selection& sel, const std::string& stamp) {
+    return sel.all || !sel.tests.empty() || !unit_current(u, stamp);
 }
 
 std::string unit_line(const Unit& u, const UnitRecord& r) {
@@ -79,9 +79,11 @@ int cmd_grade(const std::string& dir, const Selection& sel, unsigned jobs) {
     if (!lock) return EXIT_CANNOT;
     const auto units = chosen(s, sel);
     if (!units) return EXIT_CANNOT;
-    std::vector<const Unit*> todo;
-    for (const Unit& u : *units)
-        if (needs_run(u, sel)) todo.push_back(&u);
+    std::vector<std::pair<const Unit*, std::string>> todo;  // with the fingerprint of its inputs
+    for (const Unit& u : *units) {
+        std::string stamp = unit_stamp(u);
+        if (needs_run(u, sel, stamp)) todo.emplace_back(&u, std::move(stamp));
+    }
     const unsigned workers = std::max(1u, std::min<unsigned>(jobs, static_cast<unsigned>(todo.size())));
     if (todo.empty())
         std::printf("0 of %zu units to grade: nothing changed since they were graded\n", units->size());
@@ -95,8 +97,8 @@ int cmd_grade(const std::string& dir, const Selection& sel, unsigned jobs) {
     auto worker = [&] {
         const Slot slot = take_slot();
         for (size_t i; !interrupted() && (i = next++) < todo.size();) {
-            const Unit& u = *todo[i];
-            const UnitRecord r = run_unit(u, sel.tests, slot.number);
+            const Unit& u = *todo[i].first;
+            const UnitRecord r = run_unit(u, sel.tests, slot.number, todo[i].second);
             if (r.state == UnitState::INTERRUPTED) break;
             progress.done(unit_line(u, r), r.state == UnitState::FAILED);
         }
@@ -125,13 +127,14 @@ int cmd_unit(const std::string& dir, const std::string& contestant, const std::s
     const auto units = chosen(s, one);
     if (!units) return EXIT_CANNOT;
     const Unit& u = units->front();
-    if (!needs_run(u, one)) {
+    const std::string stamp = unit_stamp(u);
+    if (!needs_run(u, one, stamp)) {
         std::printf("%s: up to date\n", utf8(u.label()).c_str());
         return 0;
     }
     watch_interrupts();
     const Slot slot = take_slot();
-    const UnitRecord r = run_unit(u, one.tests, slot.number);
+    const UnitRecord r = run_unit(u, one.tests, slot.number, stamp);
     if (r.state == UnitState::INTERRUPTED) return EXIT_INTERRUPTED;
     std::printf("%s\n", unit_line(u, r).c_str());
     return r.state == UnitState::FAILED ? EXIT_PROBLEMS : 0;

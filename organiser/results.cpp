@@ -37,7 +37,7 @@ TaskResult task_result(const Layout& layout, const TaskInfo& info, const TaskCon
     tr.problem = rec->problem;
     if (rec->state == UnitState::FAILED) return tr;
     u.no_sandbox = rec->no_sandbox;  // as it was graded: the mode is part of the fingerprint
-    tr.stale = rec->stamp != current_stamp(u);
+    tr.stale = rec->stamp != unit_stamp(u);
     gradeview::GradeFile g;
     try {
         g = gradeview::parse_grade_file(gradeview::read_grade_bytes(u.file(".grd").string()),

@@ -69,7 +69,7 @@ void watch_interrupts() {
     sigaction(SIGHUP, &sa, nullptr);
 }
 
-std::string unit_stamp(const Unit& u, const std::string& checker_path) {
+std::string unit_stamp(const Unit& u) {
     Hasher h;
     h.add_piece(u.task->name);
     h.add_piece(u.task->checker);
@@ -81,7 +81,7 @@ std::string unit_stamp(const Unit& u, const std::string& checker_path) {
         h.add_file(u.layout->tests() / (u.task->name + ".ki" + suffix(t)));
     }
     h.add_file(u.file(".exe"));
-    h.add_file(checker_path);
+    h.add_file(find_program(u.task->checker, u.layout->root.string()));
     return h.hex();
 }
 
@@ -105,12 +105,10 @@ std::optional<UnitRecord> read_record(const Unit& u) {
     return r;
 }
 
-std::string current_stamp(const Unit& u) { return unit_stamp(u, find_program(u.task->checker, u.layout->root.string())); }
-
-bool unit_current(const Unit& u) {
+bool unit_current(const Unit& u, const std::string& stamp) {
     const auto r = read_record(u);
     std::error_code ec;
-    return r && r->state != UnitState::FAILED && r->stamp == current_stamp(u) &&
+    return r && r->state != UnitState::FAILED && r->stamp == stamp &&
            std::filesystem::is_regular_file(u.file(".grd"), ec);
 }
 
@@ -125,11 +123,11 @@ std::vector<std::string> runner_command(const std::string& runner, const TaskCon
     return args;
 }
 
-UnitRecord run_unit(const Unit& u, const std::vector<int>& tests, int slot) {
+UnitRecord run_unit(const Unit& u, const std::vector<int>& tests, int slot, const std::string& stamp) {
     UnitRecord rec;
     const std::string root = u.layout->root.string();
     const std::string checker = find_program(u.task->checker, root);
-    rec.stamp = unit_stamp(u, checker);
+    rec.stamp = stamp;
     // The old record goes first: a unit cut short leaves none, and is run again.
     std::error_code ec;
     std::filesystem::remove(u.file(".unit"), ec);

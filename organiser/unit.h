@@ -38,27 +38,25 @@ struct Unit {
     std::string label() const { return contestant + "/" + task->name; }
 };
 
-// The fingerprint of everything the unit's grades follow from: the task's
-// configuration, the contest description, the task's test files, the
-// contestant's program and the checker program.
-std::string unit_stamp(const Unit& u, const std::string& checker_path);
-
-// The fingerprint of the unit's inputs as they are now, its checker found as a run would find it.
-std::string current_stamp(const Unit& u);
+// The fingerprint of everything the unit's grades follow from, as it is now:
+// the task's configuration, the contest description, the task's test files,
+// the contestant's program and the checker program (found as a run finds it).
+std::string unit_stamp(const Unit& u);
 
 // The record the unit's last run left, if any and readable.
 std::optional<UnitRecord> read_record(const Unit& u);
 
-// True when the unit was graded from its inputs as they are now and its grade file is there.
-bool unit_current(const Unit& u);
+// True when the unit was graded from inputs of this fingerprint and its grade file is there.
+bool unit_current(const Unit& u, const std::string& stamp);
 
 // The runner's command line: the task's limits, the slot, the directories.
 std::vector<std::string> runner_command(const std::string& runner, const TaskConfig& task, int slot, bool no_sandbox,
                                         const std::string& tests_dir, const std::string& dir, const std::vector<int>& tests);
 
 // Runs the unit on the given tests (all when empty) with a runner slot of
-// this machine and records the result. Never throws.
-UnitRecord run_unit(const Unit& u, const std::vector<int>& tests, int slot);
+// this machine and records the result with stamp, the fingerprint of its
+// inputs taken before the run. Never throws.
+UnitRecord run_unit(const Unit& u, const std::vector<int>& tests, int slot, const std::string& stamp);
 
 // Set from a signal handler: the run was interrupted (Ctrl-C).
 bool interrupted();
