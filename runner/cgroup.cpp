@@ -119,10 +119,10 @@ Group::Group(Version v, const Limits& limits, uint64_t outside_bytes) : version_
         }
     }
     // A leftover of a runner that was killed: end what still runs there, then start afresh.
+    kill_all();
     for (const std::string& d : dirs_) {
         struct stat st;
         if (stat(d.c_str(), &st) != 0) continue;
-        kill_all();
         if (rmdir(d.c_str()) != 0) throw Failure{"cannot remove the leftover control group " + d + ": " +
                                                  sysfile::error_text()};
     }
@@ -170,12 +170,6 @@ uint64_t Group::oom_kills() const {
     const std::string file = dirs_[0] + (version_ == Version::V2 ? "/memory.events" : "/memory.oom_control");
     const auto text = sysfile::read(file);
     return must_number(text ? sysfile::keyed(*text, "oom_kill") : std::nullopt, "oom_kill of " + file);
-}
-
-bool Group::empty() const {
-    for (const std::string& d : dirs_)
-        if (!members(d).empty()) return false;
-    return true;
 }
 
 bool Group::kill_all() const {

@@ -39,7 +39,6 @@ public:
     uint64_t cpu_ns() const;
     std::optional<uint64_t> peak_bytes() const;
     uint64_t oom_kills() const;
-    bool empty() const;
     // SIGKILL to every member, again and again until the group is empty;
     // false when members are still left after KILL_WAIT_MS.
     bool kill_all() const;

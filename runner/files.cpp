@@ -48,7 +48,6 @@ int open_regular(const std::string& path) {
     struct stat st;
     if (fstat(where, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(where);
-        errno = EINVAL;
         throw Error{path + ": not a regular file"};
     }
     const int fd = open(("/proc/self/fd/" + std::to_string(where)).c_str(), O_RDONLY | O_CLOEXEC);

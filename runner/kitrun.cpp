@@ -80,7 +80,7 @@ void remove_stale(const Options& o, const std::vector<int>& tests) {
     const std::string base = o.contestant_dir + "/" + o.task;
     std::vector<int> clear = tests;
     if (o.tests.empty())
-        for (int t = 1; t <= MAXTEST; ++t) clear.push_back(t);
+        for (int t = static_cast<int>(tests.size()) + 1; t <= MAXTEST; ++t) clear.push_back(t);
     for (int t : clear)
         for (const char* kind : {".ki", ".st", ".run"}) files::remove(base + kind + TEX[t - 1]);
     files::remove(base + ".grd");
