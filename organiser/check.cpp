@@ -178,7 +178,7 @@ private:
         }
         const std::string runner = find_program("kitrun", s_.layout.root.string());
         if (runner.empty()) {
-            problems_.push_back(at + "the runner kitrun is not installed (beside contest or on PATH)");
+            problems_.push_back(at + not_installed("the runner kitrun"));
             return;
         }
         const fs::path dir = fresh("model");

@@ -37,4 +37,9 @@ namespace contest {
 // beside this program, then along PATH. Empty when there is none.
 std::string find_program(const std::string& name, const std::string& contest_root);
 
+// What is said of a program that find_program does not find: "the checker chk_x is not installed (...)".
+inline std::string not_installed(const std::string& what) {
+    return what + " is not installed (beside contest or on PATH)";
+}
+
 }  // namespace contest

@@ -137,11 +137,11 @@ UnitRecord run_unit(const Unit& u, const std::vector<int>& tests, int slot, cons
     }
     const std::string runner = find_program("kitrun", root);
     if (runner.empty()) {
-        rec.problem = "the runner kitrun is not installed (beside contest or on PATH)";
+        rec.problem = not_installed("the runner kitrun");
         return finish(u, rec);
     }
     if (checker.empty()) {
-        rec.problem = "the checker " + u.task->checker + " is not installed (beside contest or on PATH)";
+        rec.problem = not_installed("the checker " + u.task->checker);
         return finish(u, rec);
     }
     const Finished ran = run_program(
