@@ -1,5 +1,7 @@
 #include "bench_support.h"
 
+#include "e2e.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -83,10 +85,6 @@ pid_t spawn(const std::vector<std::string>& argv, const std::string& dir, int ou
 
 const std::string& scratch() { return the_scratch.path; }
 
-std::string program(const std::string& name) {
-    return (fs::read_symlink("/proc/self/exe").parent_path() / name).string();
-}
-
 void put(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
@@ -115,7 +113,7 @@ Run run(const std::vector<std::string>& argv, const std::string& dir) {
 long peak_kib(const std::vector<std::string>& argv, const std::string& dir) {
     int fds[2];
     if (pipe(fds) != 0) return -1;
-    std::vector<std::string> launched = {program("peak_launcher")};
+    std::vector<std::string> launched = {e2e::program("peak_launcher")};
     launched.insert(launched.end(), argv.begin(), argv.end());
     const pid_t pid = spawn(launched, dir, fds[1]);
     close(fds[1]);

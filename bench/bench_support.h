@@ -13,9 +13,6 @@ namespace bench {
 // it, so the test support's sandboxes land in it too.
 const std::string& scratch();
 
-// Path of a program in the build's bin directory, beside the benchmarks.
-std::string program(const std::string& name);
-
 // Writes a file whole.
 void put(const std::string& path, const std::string& bytes);
 

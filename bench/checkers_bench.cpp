@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "e2e.h"
 
 namespace fs = std::filesystem;
 
@@ -194,7 +195,7 @@ bool all_right(const std::string& grd, int crits) {
 
 // The floor's command: the grade file's size, and every file the checker opens.
 std::vector<std::string> floor_command(const std::string& task, size_t grade_bytes) {
-    std::vector<std::string> argv = {bench::program("floor_reader"), "floor.grd", std::to_string(grade_bytes),
+    std::vector<std::string> argv = {e2e::program("floor_reader"), "floor.grd", std::to_string(grade_bytes),
                                      "../tests/verseny.dat"};
     for (int t = 1; t <= TESTS; ++t)
         for (const std::string& file : {"../tests/" + task + ".be", "../tests/" + task + ".ki", task + ".ki", task + ".st"})
@@ -206,7 +207,7 @@ double mib(long kib) { return static_cast<double>(kib) / 1024; }
 
 void BM_Checker(benchmark::State& state, const std::string& task, int crits, const std::string& eol) {
     const std::string dir = contest_dir(eol) + "/c";
-    const std::vector<std::string> checker = {bench::program("chk_" + task), "../tests", task};
+    const std::vector<std::string> checker = {e2e::program("chk_" + task), "../tests", task};
     const bench::Run first = bench::run(checker, dir);
     const std::string grd = read_file(dir + "/" + task + ".grd");
     if (first.status != 0 || !all_right(grd, crits)) {
@@ -238,7 +239,7 @@ void BM_Checker(benchmark::State& state, const std::string& task, int crits, con
 void BM_Startup(benchmark::State& state, const std::string& name) {
     const std::string dir = bench::scratch() + "/empty";
     fs::create_directories(dir);
-    const std::vector<std::string> prog = {bench::program(name)}, floor = {bench::program("exit_at_once")};
+    const std::vector<std::string> prog = {e2e::program(name)}, floor = {e2e::program("exit_at_once")};
     std::vector<double> floors, above;
     for (auto _ : state) {
         const bench::Run p = bench::run(prog, dir);

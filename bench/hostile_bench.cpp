@@ -63,7 +63,7 @@ const BigOutput& long_token() {
     return out;
 }
 
-std::vector<std::string> checker() { return {bench::program("chk_answer"), "../tests", "answer"}; }
+std::vector<std::string> checker() { return {e2e::program("chk_answer"), "../tests", "answer"}; }
 
 bool verdict(const BigOutput& out, const std::string& row) {
     return out.contest.grade_file() == e2e::one_test_grd({{row == "HELYES" ? 1 : 0, row}});
