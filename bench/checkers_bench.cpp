@@ -147,8 +147,6 @@ TestFiles task_test(const std::string& task, Random& rnd, int t, const std::stri
     return answer_test(rnd, t, eol);
 }
 
-std::string suffix(int t) { return std::string(1, "123456789abcdefghijk"[t - 1]); }
-
 // A contest directory of every task, its text files with the given line end:
 // tests/ with verseny.dat and the test files, c/ with the contestant's files.
 const std::string& contest_dir(const std::string& eol) {
@@ -170,10 +168,11 @@ const std::string& contest_dir(const std::string& eol) {
         bench::put(root + "/c/" + name + ".exe", "MZ");
         for (int t = 1; t <= TESTS; ++t) {
             const TestFiles files = task_test(name, rnd, t, eol);
-            bench::put(root + "/tests/" + name + ".be" + suffix(t), files.input);
-            bench::put(root + "/tests/" + name + ".ki" + suffix(t), files.reference);
-            bench::put(root + "/c/" + name + ".ki" + suffix(t), files.output);
-            bench::put(root + "/c/" + name + ".st" + suffix(t), std::string("\x0c\0\0\0\0\0\0\0", 8));
+            const char s = e2e::suffix(t);
+            bench::put(root + "/tests/" + name + ".be" + s, files.input);
+            bench::put(root + "/tests/" + name + ".ki" + s, files.reference);
+            bench::put(root + "/c/" + name + ".ki" + s, files.output);
+            bench::put(root + "/c/" + name + ".st" + s, e2e::time_file(12, 0));
         }
     }
     return root;
@@ -199,7 +198,7 @@ std::vector<std::string> floor_command(const std::string& task, size_t grade_byt
                                      "../tests/verseny.dat"};
     for (int t = 1; t <= TESTS; ++t)
         for (const std::string& file : {"../tests/" + task + ".be", "../tests/" + task + ".ki", task + ".ki", task + ".st"})
-            argv.push_back(file + suffix(t));
+            argv.push_back(file + e2e::suffix(t));
     return argv;
 }
 
