@@ -18,7 +18,10 @@ std::string ContestFault::describe(const std::string& path) const {
     switch (code) {
         case CONTEST_NOT_OPENED: return path + ": cannot be opened";
         case IO_BAD_NUMBER: what = "not a valid number, or the file ends before it"; break;
-        case IO_DATA_TOO_LARGE: what = "more than 20 tests or 3 criteria, beyond the kit's tables"; break;
+        case IO_DATA_TOO_LARGE:
+            what = "more than " + std::to_string(MAXTEST) + " tests or " + std::to_string(MAXCRIT) +
+                   " criteria, beyond the kit's tables";
+            break;
         default: what = "read failure (I/O code " + std::to_string(code) + ")"; break;
     }
     return path + ": line " + std::to_string(line) + ": " + expected + ": " + what;
