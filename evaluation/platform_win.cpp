@@ -37,16 +37,20 @@ uint16_t open_failure(DWORD err) {
     }
 }
 
+// True for a link in the file's place: a symbolic link or junction opened as
+// itself (reparse point), or a name that shares its bytes with another (hard
+// link).
+bool is_link(const BY_HANDLE_FILE_INFORMATION& info) {
+    return (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 || info.nNumberOfLinks > 1;
+}
+
 // Keeps an open handle only when it refers to a disk file: a device (NUL,
 // CON, COM1), a pipe or a directory is refused, and with Links::REFUSE so is
-// a link: one opened as itself (reparse point), or a second name of the same
-// bytes (hard link).
+// a link.
 uint16_t keep_if_disk_file(HANDLE f, Handle& h, Links links = Links::FOLLOW) {
     BY_HANDLE_FILE_INFORMATION info;
     if (GetFileType(f) != FILE_TYPE_DISK || !GetFileInformationByHandle(f, &info) ||
-        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
-        (links == Links::REFUSE &&
-         ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 || info.nNumberOfLinks > 1))) {
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || (links == Links::REFUSE && is_link(info))) {
         CloseHandle(f);
         return IO_ACCESS_DENIED;
     }
@@ -76,14 +80,6 @@ uint16_t open_existing(const std::string& path, DWORD access, Links links, Handl
     HANDLE f = CreateFileA(path.c_str(), access, 0, nullptr, OPEN_EXISTING, flags, nullptr);
     if (f == INVALID_HANDLE_VALUE) return open_failure(GetLastError());
     return keep_if_disk_file(f, h, links);
-}
-
-// True for a link in the file's place: a symbolic link or junction (opened
-// itself, not its target), or a name that shares its bytes with another.
-bool is_link(HANDLE f) {
-    BY_HANDLE_FILE_INFORMATION info;
-    return GetFileInformationByHandle(f, &info) &&
-           ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 || info.nNumberOfLinks > 1);
 }
 
 // A standard handle that was never given or was closed is set to the null
@@ -119,7 +115,8 @@ uint16_t create(const std::string& path, Handle& h) {
     // link's target, or the other names of its bytes, keep them.
     const DWORD flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
     HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, flags, nullptr);
-    if (f != INVALID_HANDLE_VALUE && is_link(f)) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (f != INVALID_HANDLE_VALUE && GetFileInformationByHandle(f, &info) && is_link(info)) {
         CloseHandle(f);
         f = INVALID_HANDLE_VALUE;
         if (DeleteFileA(path.c_str()))
