@@ -73,15 +73,6 @@ uint16_t look_before_open(const std::string& path, Links links) {
     return 0;
 }
 
-uint16_t open_existing(const std::string& path, DWORD access, Links links, Handle& h) {
-    if (uint16_t code = look_before_open(path, links)) return code;
-    // Share mode 0: no other process may hold the file open meanwhile.
-    const DWORD flags = FILE_ATTRIBUTE_NORMAL | (links == Links::REFUSE ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
-    HANDLE f = CreateFileA(path.c_str(), access, 0, nullptr, OPEN_EXISTING, flags, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return open_failure(GetLastError());
-    return keep_if_disk_file(f, h, links);
-}
-
 // A standard handle that was never given or was closed is set to the null
 // device: else a file the program opens could get its value and receive
 // what the program writes to standard output.
@@ -107,7 +98,12 @@ void init() {
 }
 
 uint16_t open_read(const std::string& path, Handle& h, Links links) {
-    return open_existing(path, GENERIC_READ, links, h);
+    if (uint16_t code = look_before_open(path, links)) return code;
+    // Share mode 0: no other process may hold the file open meanwhile.
+    const DWORD flags = FILE_ATTRIBUTE_NORMAL | (links == Links::REFUSE ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, flags, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return open_failure(GetLastError());
+    return keep_if_disk_file(f, h, links);
 }
 
 uint16_t create(const std::string& path, Handle& h) {
