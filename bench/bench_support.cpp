@@ -61,14 +61,16 @@ const Scratch the_scratch;
 
 double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
 
-// Spawns argv in dir with standard input on /dev/null and standard output
-// on out_fd (or /dev/null when it is -1); the process id, or -1.
-pid_t spawn(const std::vector<std::string>& argv, const std::string& dir, int out_fd) {
+// Spawns argv in dir with standard input from the file in and standard
+// output on out_fd, or when it is -1 to the file out (made or emptied); the
+// process id, or -1.
+pid_t spawn(const std::vector<std::string>& argv, const std::string& dir, int out_fd,
+            const std::string& in = "/dev/null", const std::string& out = "/dev/null") {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, in.c_str(), O_RDONLY, 0);
     if (out_fd < 0)
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     else
         posix_spawn_file_actions_adddup2(&actions, out_fd, STDOUT_FILENO);
     posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
@@ -96,10 +98,11 @@ double median(std::vector<double> values) {
     return values[mid];
 }
 
-Run run(const std::vector<std::string>& argv, const std::string& dir) {
+Run run(const std::vector<std::string>& argv, const std::string& dir, const std::string& in,
+        const std::string& out) {
     Run r;
     const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = spawn(argv, dir, -1);
+    const pid_t pid = spawn(argv, dir, -1, in, out);
     if (pid < 0) return r;
     int status = 0;
     struct rusage usage = {};
