@@ -1,5 +1,7 @@
 #include "bench_support.h"
 
+#include "e2e.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -59,14 +61,16 @@ const Scratch the_scratch;
 
 double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
 
-// Spawns argv in dir with standard input on /dev/null and standard output
-// on out_fd (or /dev/null when it is -1); the process id, or -1.
-pid_t spawn(const std::vector<std::string>& argv, const std::string& dir, int out_fd) {
+// Spawns argv in dir with standard input from the file in and standard
+// output on out_fd, or when it is -1 to the file out (made or emptied); the
+// process id, or -1.
+pid_t spawn(const std::vector<std::string>& argv, const std::string& dir, int out_fd,
+            const std::string& in = "/dev/null", const std::string& out = "/dev/null") {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, in.c_str(), O_RDONLY, 0);
     if (out_fd < 0)
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     else
         posix_spawn_file_actions_adddup2(&actions, out_fd, STDOUT_FILENO);
     posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
@@ -83,10 +87,6 @@ pid_t spawn(const std::vector<std::string>& argv, const std::string& dir, int ou
 
 const std::string& scratch() { return the_scratch.path; }
 
-std::string program(const std::string& name) {
-    return (fs::read_symlink("/proc/self/exe").parent_path() / name).string();
-}
-
 void put(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
@@ -98,10 +98,11 @@ double median(std::vector<double> values) {
     return values[mid];
 }
 
-Run run(const std::vector<std::string>& argv, const std::string& dir) {
+Run run(const std::vector<std::string>& argv, const std::string& dir, const std::string& in,
+        const std::string& out) {
     Run r;
     const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = spawn(argv, dir, -1);
+    const pid_t pid = spawn(argv, dir, -1, in, out);
     if (pid < 0) return r;
     int status = 0;
     struct rusage usage = {};
@@ -115,7 +116,7 @@ Run run(const std::vector<std::string>& argv, const std::string& dir) {
 long peak_kib(const std::vector<std::string>& argv, const std::string& dir) {
     int fds[2];
     if (pipe(fds) != 0) return -1;
-    std::vector<std::string> launched = {program("peak_launcher")};
+    std::vector<std::string> launched = {e2e::program("peak_launcher")};
     launched.insert(launched.end(), argv.begin(), argv.end());
     const pid_t pid = spawn(launched, dir, fds[1]);
     close(fds[1]);

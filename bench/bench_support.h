@@ -13,9 +13,6 @@ namespace bench {
 // it, so the test support's sandboxes land in it too.
 const std::string& scratch();
 
-// Path of a program in the build's bin directory, beside the benchmarks.
-std::string program(const std::string& name);
-
 // Writes a file whole.
 void put(const std::string& path, const std::string& bytes);
 
@@ -30,9 +27,10 @@ struct Run {
 // The median of the values (0 for none).
 double median(std::vector<double> values);
 
-// Runs argv[0] with the given arguments in directory dir, standard input and
-// output on /dev/null.
-Run run(const std::vector<std::string>& argv, const std::string& dir);
+// Runs argv[0] with the given arguments in directory dir, standard input
+// from the file in and standard output to the file out (made or emptied).
+Run run(const std::vector<std::string>& argv, const std::string& dir, const std::string& in = "/dev/null",
+        const std::string& out = "/dev/null");
 
 // The peak resident memory of one run, in KiB, measured in that process
 // alone (through the static launcher); -1 when the run failed.

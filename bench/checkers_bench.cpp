@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "e2e.h"
 
 namespace fs = std::filesystem;
 
@@ -146,8 +147,6 @@ TestFiles task_test(const std::string& task, Random& rnd, int t, const std::stri
     return answer_test(rnd, t, eol);
 }
 
-std::string suffix(int t) { return std::string(1, "123456789abcdefghijk"[t - 1]); }
-
 // A contest directory of every task, its text files with the given line end:
 // tests/ with verseny.dat and the test files, c/ with the contestant's files.
 const std::string& contest_dir(const std::string& eol) {
@@ -169,10 +168,11 @@ const std::string& contest_dir(const std::string& eol) {
         bench::put(root + "/c/" + name + ".exe", "MZ");
         for (int t = 1; t <= TESTS; ++t) {
             const TestFiles files = task_test(name, rnd, t, eol);
-            bench::put(root + "/tests/" + name + ".be" + suffix(t), files.input);
-            bench::put(root + "/tests/" + name + ".ki" + suffix(t), files.reference);
-            bench::put(root + "/c/" + name + ".ki" + suffix(t), files.output);
-            bench::put(root + "/c/" + name + ".st" + suffix(t), std::string("\x0c\0\0\0\0\0\0\0", 8));
+            const char s = e2e::suffix(t);
+            bench::put(root + "/tests/" + name + ".be" + s, files.input);
+            bench::put(root + "/tests/" + name + ".ki" + s, files.reference);
+            bench::put(root + "/c/" + name + ".ki" + s, files.output);
+            bench::put(root + "/c/" + name + ".st" + s, e2e::time_file(12, 0));
         }
     }
     return root;
@@ -194,11 +194,11 @@ bool all_right(const std::string& grd, int crits) {
 
 // The floor's command: the grade file's size, and every file the checker opens.
 std::vector<std::string> floor_command(const std::string& task, size_t grade_bytes) {
-    std::vector<std::string> argv = {bench::program("floor_reader"), "floor.grd", std::to_string(grade_bytes),
+    std::vector<std::string> argv = {e2e::program("floor_reader"), "floor.grd", std::to_string(grade_bytes),
                                      "../tests/verseny.dat"};
     for (int t = 1; t <= TESTS; ++t)
         for (const std::string& file : {"../tests/" + task + ".be", "../tests/" + task + ".ki", task + ".ki", task + ".st"})
-            argv.push_back(file + suffix(t));
+            argv.push_back(file + e2e::suffix(t));
     return argv;
 }
 
@@ -206,7 +206,7 @@ double mib(long kib) { return static_cast<double>(kib) / 1024; }
 
 void BM_Checker(benchmark::State& state, const std::string& task, int crits, const std::string& eol) {
     const std::string dir = contest_dir(eol) + "/c";
-    const std::vector<std::string> checker = {bench::program("chk_" + task), "../tests", task};
+    const std::vector<std::string> checker = {e2e::program("chk_" + task), "../tests", task};
     const bench::Run first = bench::run(checker, dir);
     const std::string grd = read_file(dir + "/" + task + ".grd");
     if (first.status != 0 || !all_right(grd, crits)) {
@@ -238,7 +238,7 @@ void BM_Checker(benchmark::State& state, const std::string& task, int crits, con
 void BM_Startup(benchmark::State& state, const std::string& name) {
     const std::string dir = bench::scratch() + "/empty";
     fs::create_directories(dir);
-    const std::vector<std::string> prog = {bench::program(name)}, floor = {bench::program("exit_at_once")};
+    const std::vector<std::string> prog = {e2e::program(name)}, floor = {e2e::program("exit_at_once")};
     std::vector<double> floors, above;
     for (auto _ : state) {
         const bench::Run p = bench::run(prog, dir);

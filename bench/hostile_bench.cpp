@@ -16,6 +16,7 @@
 
 #include "bench_support.h"
 #include "e2e.h"
+#include "verdicts.h"
 
 namespace {
 
@@ -63,10 +64,10 @@ const BigOutput& long_token() {
     return out;
 }
 
-std::vector<std::string> checker() { return {bench::program("chk_answer"), "../tests", "answer"}; }
+std::vector<std::string> checker() { return {e2e::program("chk_answer"), "../tests", "answer"}; }
 
 bool verdict(const BigOutput& out, const std::string& row) {
-    return out.contest.grade_file() == e2e::one_test_grd({{row == "HELYES" ? 1 : 0, row}});
+    return out.contest.grade_file() == e2e::one_test_grd({{row == e2e::RIGHT ? 1 : 0, row}});
 }
 
 void report(benchmark::State& state, const BigOutput& out, uint64_t bytes) {
@@ -90,7 +91,7 @@ void BM_CheckerOnWhiteSpace(benchmark::State& state, const std::string& kind) {
         cat_wall += f.wall;
         ratios.push_back(c.wall / f.wall);
     }
-    if (!verdict(out, "HELYES")) state.SkipWithError("wrong verdict");
+    if (!verdict(out, e2e::RIGHT)) state.SkipWithError("wrong verdict");
     state.counters["cat_ms"] = benchmark::Counter(cat_wall * 1000, benchmark::Counter::kAvgIterations);
     state.counters["x_cat"] = bench::median(ratios);
     report(state, out, (static_cast<uint64_t>(mib) << 20) + 4);
@@ -103,7 +104,7 @@ void BM_CheckerOnAMillionByteToken(benchmark::State& state) {
         if (c.status != 0) state.SkipWithError("the checker failed");
         state.SetIterationTime(c.wall);
     }
-    if (!verdict(out, "HIBA: Output form\xA0tum hiba")) state.SkipWithError("wrong verdict");
+    if (!verdict(out, e2e::FORMAT)) state.SkipWithError("wrong verdict");
     report(state, out, 1000006);
 }
 

@@ -15,7 +15,7 @@ void INIT(int argc, char** argv) {
     // An old grade file, maybe planted, must not outlive a run that ends early.
     REMOVEGRD();
 
-    const Contest contest = read_contest(cut255(TESTDIR + platform::PATH_SEP + "verseny.dat"), TNAME);
+    const Contest contest = scan_contest(cut255(TESTDIR + platform::PATH_SEP + "verseny.dat"), TNAME);
     if (contest.fault) {
         if (contest.fault->code == CONTEST_NOT_OPENED) {
             platform::write_stdout("verseny.dat file does not exist\r\n");

@@ -18,7 +18,10 @@ std::string ContestFault::describe(const std::string& path) const {
     switch (code) {
         case CONTEST_NOT_OPENED: return path + ": cannot be opened";
         case IO_BAD_NUMBER: what = "not a valid number, or the file ends before it"; break;
-        case IO_DATA_TOO_LARGE: what = "more than 20 tests or 3 criteria, beyond the kit's tables"; break;
+        case IO_DATA_TOO_LARGE:
+            what = "more than " + std::to_string(MAXTEST) + " tests or " + std::to_string(MAXCRIT) +
+                   " criteria, beyond the kit's tables";
+            break;
         default: what = "read failure (I/O code " + std::to_string(code) + ")"; break;
     }
     return path + ": line " + std::to_string(line) + ": " + expected + ": " + what;
@@ -76,7 +79,6 @@ public:
         f_.close();
         if (ok()) check("the end of the contest description");
         io_result();
-        number_lines();
         return contest_;
     }
 
@@ -106,7 +108,7 @@ private:
     void block(int i) {
         const std::string of = " of task block " + std::to_string(i);
         ContestTask t;
-        block_starts_.push_back(f_.offset());
+        t.offset = f_.offset();
         t.name = read_text(f_);
         skip_line(f_);
         if (!check("the name" + of)) return;
@@ -138,22 +140,23 @@ private:
         contest_.tasks.push_back(std::move(t));
     }
 
-    // Block starts and the fault were recorded as offsets, in file order.
-    void number_lines() {
-        LineCounter lines(path_);
-        for (size_t i = 0; i < contest_.tasks.size(); ++i) contest_.tasks[i].line = lines.line_at(block_starts_[i]);
-        if (contest_.fault && contest_.fault->code != CONTEST_NOT_OPENED) contest_.fault->line = lines.line_at(contest_.fault->offset);
-    }
-
     const std::string path_;
     const std::optional<std::string> task_;
     TextIn f_;
-    std::vector<uint64_t> block_starts_;  // where each block's name line begins
     Contest contest_;
 };
 
 }  // namespace
 
-Contest read_contest(const std::string& path, const std::optional<std::string>& task) {
+Contest scan_contest(const std::string& path, const std::optional<std::string>& task) {
     return Reader(path, task).read();
+}
+
+Contest read_contest(const std::string& path, const std::optional<std::string>& task) {
+    Contest contest = scan_contest(path, task);
+    // Block starts and the fault were recorded as offsets, in file order.
+    LineCounter lines(path);
+    for (ContestTask& t : contest.tasks) t.line = lines.line_at(t.offset);
+    if (contest.fault && contest.fault->code != CONTEST_NOT_OPENED) contest.fault->line = lines.line_at(contest.fault->offset);
+    return contest;
 }

@@ -13,10 +13,11 @@
 #include <vector>
 
 struct ContestTask {
-    std::string name;  // the name line, at most 255 bytes, blanks included
-    int line = 0;      // the line of the name in the file
-    double real = 0;   // kept, never used
-    int16_t tests = 0;  // low 16 bits of the number read
+    std::string name;     // the name line, at most 255 bytes, blanks included
+    uint64_t offset = 0;  // the byte offset where the name line begins
+    int line = 0;         // the line of the name in the file (read_contest only)
+    double real = 0;      // kept, never used
+    int16_t tests = 0;    // low 16 bits of the number read
     int16_t crits = 0;
     // [row - 1][test - 1]; filled only for a block within the kit's tables
     // (at most 20 tests and 3 criteria), empty otherwise.
@@ -32,7 +33,7 @@ constexpr uint16_t CONTEST_NOT_OPENED = 1;
 struct ContestFault {
     uint16_t code = 0;      // the checker's exit status: CONTEST_NOT_OPENED, 106, 201, ...
     uint64_t offset = 0;    // the byte offset of the failure, the report's address
-    int line = 0;           // the line of the failure, from 1
+    int line = 0;           // the line of the failure, from 1 (read_contest only)
     std::string expected;   // what was due there, e.g. "the number of tests of task block 2"
     std::string describe(const std::string& path) const;  // "<path>: line 7: <expected>: ..."
 };
@@ -45,8 +46,13 @@ struct Contest {
     const ContestTask* find(const std::string& name) const;
 };
 
-// Reads the contest description at path. When task is given, a block of that
-// name beyond the kit's tables ends the reading with code 201 right after its
-// criteria line, as the checker of that task does. The program-wide I/O
-// status is 0 again on return.
+// Reads the contest description at path, in one pass: places are byte
+// offsets, every line 0. When task is given, a block of that name beyond the
+// kit's tables ends the reading with code 201 right after its criteria line,
+// as the checker of that task does. The program-wide I/O status is 0 again
+// on return. A checker's start-up reads it so.
+Contest scan_contest(const std::string& path, const std::optional<std::string>& task = std::nullopt);
+
+// scan_contest, then a second pass over the file numbers the lines of every
+// block and of the fault, for a program that reports them.
 Contest read_contest(const std::string& path, const std::optional<std::string>& task = std::nullopt);

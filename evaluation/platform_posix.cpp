@@ -56,29 +56,6 @@ bool acceptable(const struct stat& st, Links links) {
     return S_ISREG(st.st_mode) && (links == Links::FOLLOW || st.st_nlink == 1);
 }
 
-uint16_t open_existing(const std::string& path, int flags, Links links, Handle& h) {
-    // Looked at before the open: a device must not even be opened (opening or
-    // closing some has side effects). lstat sees a symbolic link itself.
-    struct stat before;
-    if ((links == Links::REFUSE ? ::lstat(path.c_str(), &before) : ::stat(path.c_str(), &before)) != 0)
-        return open_failure(path, errno);
-    if (!acceptable(before, links)) return IO_ACCESS_DENIED;
-    // O_NONBLOCK: should the name have become a FIFO meanwhile, no wait for a
-    // writer or reader. A link put in place meanwhile fails with ELOOP.
-    if (links == Links::REFUSE) flags |= O_NOFOLLOW;
-    int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return open_failure(path, errno);
-    // Checked again: the opened file must be the one looked at.
-    struct stat after;
-    if (::fstat(fd, &after) != 0 || !acceptable(after, links) || after.st_dev != before.st_dev ||
-        after.st_ino != before.st_ino) {
-        ::close(fd);
-        return IO_ACCESS_DENIED;
-    }
-    h = fd;
-    return 0;
-}
-
 // Reopens a closed descriptor 0, 1 or 2 on the null device; open takes the
 // lowest free descriptor, which is that one when the lower ones are open.
 bool reopen_if_closed(int fd) {
@@ -102,7 +79,28 @@ void init() {
     std::signal(SIGPIPE, SIG_IGN);
 }
 
-uint16_t open_read(const std::string& path, Handle& h, Links links) { return open_existing(path, O_RDONLY, links, h); }
+uint16_t open_read(const std::string& path, Handle& h, Links links) {
+    // Looked at before the open: a device must not even be opened (opening or
+    // closing some has side effects). lstat sees a symbolic link itself.
+    struct stat before;
+    if ((links == Links::REFUSE ? ::lstat(path.c_str(), &before) : ::stat(path.c_str(), &before)) != 0)
+        return open_failure(path, errno);
+    if (!acceptable(before, links)) return IO_ACCESS_DENIED;
+    // O_NONBLOCK: should the name have become a FIFO meanwhile, no wait for a
+    // writer or reader. A link put in place meanwhile fails with ELOOP.
+    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (links == Links::REFUSE ? O_NOFOLLOW : 0);
+    int fd = ::open(path.c_str(), flags);
+    if (fd < 0) return open_failure(path, errno);
+    // Checked again: the opened file must be the one looked at.
+    struct stat after;
+    if (::fstat(fd, &after) != 0 || !acceptable(after, links) || after.st_dev != before.st_dev ||
+        after.st_ino != before.st_ino) {
+        ::close(fd);
+        return IO_ACCESS_DENIED;
+    }
+    h = fd;
+    return 0;
+}
 
 uint16_t create(const std::string& path, Handle& h) {
     // No O_TRUNC: a name that shares its bytes with another (a link) is

@@ -37,16 +37,20 @@ uint16_t open_failure(DWORD err) {
     }
 }
 
+// True for a link in the file's place: a symbolic link or junction opened as
+// itself (reparse point), or a name that shares its bytes with another (hard
+// link).
+bool is_link(const BY_HANDLE_FILE_INFORMATION& info) {
+    return (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 || info.nNumberOfLinks > 1;
+}
+
 // Keeps an open handle only when it refers to a disk file: a device (NUL,
 // CON, COM1), a pipe or a directory is refused, and with Links::REFUSE so is
-// a link: one opened as itself (reparse point), or a second name of the same
-// bytes (hard link).
+// a link.
 uint16_t keep_if_disk_file(HANDLE f, Handle& h, Links links = Links::FOLLOW) {
     BY_HANDLE_FILE_INFORMATION info;
     if (GetFileType(f) != FILE_TYPE_DISK || !GetFileInformationByHandle(f, &info) ||
-        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
-        (links == Links::REFUSE &&
-         ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 || info.nNumberOfLinks > 1))) {
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || (links == Links::REFUSE && is_link(info))) {
         CloseHandle(f);
         return IO_ACCESS_DENIED;
     }
@@ -67,23 +71,6 @@ uint16_t look_before_open(const std::string& path, Links links) {
     if ((attrs & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) return IO_ACCESS_DENIED;
     if (links == Links::REFUSE && (attrs & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return IO_ACCESS_DENIED;
     return 0;
-}
-
-uint16_t open_existing(const std::string& path, DWORD access, Links links, Handle& h) {
-    if (uint16_t code = look_before_open(path, links)) return code;
-    // Share mode 0: no other process may hold the file open meanwhile.
-    const DWORD flags = FILE_ATTRIBUTE_NORMAL | (links == Links::REFUSE ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
-    HANDLE f = CreateFileA(path.c_str(), access, 0, nullptr, OPEN_EXISTING, flags, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return open_failure(GetLastError());
-    return keep_if_disk_file(f, h, links);
-}
-
-// True for a link in the file's place: a symbolic link or junction (opened
-// itself, not its target), or a name that shares its bytes with another.
-bool is_link(HANDLE f) {
-    BY_HANDLE_FILE_INFORMATION info;
-    return GetFileInformationByHandle(f, &info) &&
-           ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 || info.nNumberOfLinks > 1);
 }
 
 // A standard handle that was never given or was closed is set to the null
@@ -111,7 +98,12 @@ void init() {
 }
 
 uint16_t open_read(const std::string& path, Handle& h, Links links) {
-    return open_existing(path, GENERIC_READ, links, h);
+    if (uint16_t code = look_before_open(path, links)) return code;
+    // Share mode 0: no other process may hold the file open meanwhile.
+    const DWORD flags = FILE_ATTRIBUTE_NORMAL | (links == Links::REFUSE ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, flags, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return open_failure(GetLastError());
+    return keep_if_disk_file(f, h, links);
 }
 
 uint16_t create(const std::string& path, Handle& h) {
@@ -119,7 +111,8 @@ uint16_t create(const std::string& path, Handle& h) {
     // link's target, or the other names of its bytes, keep them.
     const DWORD flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
     HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, flags, nullptr);
-    if (f != INVALID_HANDLE_VALUE && is_link(f)) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (f != INVALID_HANDLE_VALUE && GetFileInformationByHandle(f, &info) && is_link(info)) {
         CloseHandle(f);
         f = INVALID_HANDLE_VALUE;
         if (DeleteFileA(path.c_str()))

@@ -1,5 +1,6 @@
 #include "textin.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -267,9 +268,8 @@ std::string read_text(TextIn& f) {
     }
     while (text.size() < MAX_TEXT && TextScan::more(f)) {
         const unsigned char* d = TextScan::data(f);
-        size_t p = TextScan::pos(f), n = TextScan::len(f);
-        size_t stop = p;
-        while (stop < n && stop - p < MAX_TEXT - text.size() && d[stop] != '\r' && d[stop] != '\n') ++stop;
+        const size_t p = TextScan::pos(f), n = TextScan::len(f);
+        const size_t stop = byte_scan::find_line_end(d, p, std::min(n, p + (MAX_TEXT - text.size())));
         text.append(reinterpret_cast<const char*>(d + p), stop - p);
         TextScan::set_pos(f, stop);
         if (stop < n) break;

@@ -10,6 +10,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "table_limits.h"
+
 namespace fs = std::filesystem;
 
 namespace e2e {
@@ -30,7 +32,7 @@ std::string time_file(int32_t a, int32_t b) {
     return s;
 }
 
-char suffix(int t) { return "123456789abcdefghijk"[t - 1]; }
+char suffix(int t) { return TEX[t - 1]; }
 
 std::string program(const std::string& name) { return std::string(KIT_BIN_DIR) + "/" + name + KIT_EXE_SUFFIX; }
 
