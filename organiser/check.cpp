@@ -5,14 +5,16 @@
 #include <cstdio>
 #include <fstream>
 
+#include "checker_catalog.h"
 #include "codepages.h"
 #include "commands.h"
-#include "exit_status.h"
 #include "gradefile.h"
+#include "kitrun_protocol.h"
 #include "lock.h"
 #include "process.h"
 #include "results.h"
 #include "session.h"
+#include "unit_steps.h"
 
 namespace contest {
 
@@ -20,15 +22,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Checkers whose reference output holds only the answer of row 1 (a count);
-// the other rows are judged from the test input.
-const char* const COUNT_ONLY[] = {"chk_containers", "chk_gifts", "chk_flights"};
-
+// The rows whose answer the reference output holds: as the kit's checker
+// says; for any other checker, every row.
 int rows_in_reference(const TaskConfig& t, int crits) {
-    const std::string base = fs::path(t.checker).filename().string();
-    for (const char* c : COUNT_ONLY)
-        if (base == c) return 1;
-    return crits;
+    const kit::CheckerInfo* c = kit::find_checker(fs::path(t.checker).filename().string());
+    return c ? std::min(c->reference_rows, crits) : crits;
 }
 
 void copy_over(const fs::path& from, const fs::path& to) {
@@ -56,7 +54,7 @@ public:
             if (!b || !b->within_tables() || b->tests < 1 || b->crits < 1 || checker.empty()) continue;
             const size_t before = problems_.size();
             try {
-                if (test_files(t, *b) && references(t, *b, checker) && t.model) model(t, *b, checker);
+                if (test_files(t, *b) && references(t, *b) && t.model) model(t, *b);
             } catch (const std::exception& e) {
                 problems_.push_back(task_at(t) + e.what());
             }
@@ -71,8 +69,8 @@ private:
     std::string task_at(const TaskConfig& t) const {
         return s_.config.shown + ": line " + std::to_string(t.line) + ": " + task_key(t.name) + ": ";
     }
-    fs::path test_file(const TaskConfig& t, const char* ext, int n) const {
-        return s_.layout.tests() / (t.name + ext + suffix(n));
+    fs::path test_file(const TaskConfig& t, int n, std::string (*name)(const std::string&, int)) const {
+        return s_.layout.tests() / name(t.name, n);
     }
     std::string dat_line(const ContestTask& b) const {
         return s_.layout.shown(s_.layout.description()) + " line " + std::to_string(b.line);
@@ -82,8 +80,9 @@ private:
     bool test_files(const TaskConfig& t, const ContestTask& b) {
         bool ok = true;
         for (int n = 1; n <= b.tests; ++n)
-            for (const auto& [ext, what] : {std::pair{".be", "test input"}, std::pair{".ki", "reference output"}}) {
-                const fs::path p = test_file(t, ext, n);
+            for (const auto& [name, what] : {std::pair{&kit::test_input, "test input"},
+                                             std::pair{&kit::reference_output, "reference output"}}) {
+                const fs::path p = test_file(t, n, name);
                 std::error_code ec;
                 const auto st = fs::status(p, ec);
                 if (fs::is_regular_file(st)) continue;
@@ -105,14 +104,14 @@ private:
         return d;
     }
 
-    // Runs the checker in dir; the grade file read back, or a problem told and nullopt.
-    std::optional<gradeview::GradeFile> grade(const TaskConfig& t, const ContestTask& b, const std::string& checker,
-                                              const fs::path& dir, Finished& ran) {
-        ran = run_program({checker, s_.layout.tests_from(dir), t.name}, dir.string());
-        std::error_code ec;
-        if (ran.status != 0 || !fs::is_regular_file(dir / (t.name + ".grd"), ec)) return std::nullopt;
-        return gradeview::parse_grade_file(gradeview::read_grade_bytes((dir / (t.name + ".grd")).string()),
-                                           gradeview::Layout{b.crits, b.tests});
+    // A unit of the task whose files lie in a scratch directory of its own.
+    Unit trial(const TaskConfig& t, const ContestTask& b, const fs::path& dir) const {
+        return Unit{&s_.layout, dir.filename().string(), &t, &b, no_sandbox_, dir};
+    }
+
+    // Why the checker gave no grades: how it ended, or what is wrong with its grade file.
+    std::string no_grades(const TaskConfig& t, const UnitWork& w) const {
+        return w.checked.started && w.checked.status == 0 ? w.record.problem : ended(t, w.checked);
     }
 
     std::string ended(const TaskConfig& t, const Finished& f) const {
@@ -120,30 +119,35 @@ private:
         return t.checker + " ends with status " + std::to_string(f.status) + (said.empty() ? "" : " (" + said + ")");
     }
 
+    fs::path output_in(const fs::path& dir, const TaskConfig& t, int n) const {
+        return dir / kit::contestant_output(t.name, n);
+    }
+
     // Each reference output, given to the checker as the contestant's output,
     // scores every row whose answer it holds.
-    bool references(const TaskConfig& t, const ContestTask& b, const std::string& checker) {
+    bool references(const TaskConfig& t, const ContestTask& b) {
         const fs::path dir = fresh("reference");
-        put(dir / (t.name + ".exe"), "");
+        put(dir / kit::program_file(t.name), "");
         for (int n = 1; n <= b.tests; ++n) {
-            copy_over(test_file(t, ".ki", n), dir / (t.name + ".ki" + suffix(n)));
-            put(dir / (t.name + ".st" + suffix(n)), std::string(8, '\0'));
+            copy_over(test_file(t, n, kit::reference_output), output_in(dir, t, n));
+            put(dir / kit::time_file(t.name, n), kit::time_file_bytes({0, outcome::OK}));
         }
-        Finished ran;
-        const auto g = grade(t, b, checker, dir, ran);
-        if (!g) {
-            reference_crash(t, b, checker, dir, ran);
+        const Unit u = trial(t, b, dir);
+        UnitWork w(u);
+        run_steps(w, CHECKING_STEPS);
+        if (!w.grades) {
+            reference_crash(t, b, u, w);
             return false;
         }
         bool ok = true;
         const int rows = rows_in_reference(t, b.crits);
         for (int n = 1; n <= b.tests; ++n)
             for (int r = 1; r <= rows; ++r)
-                if (g->grades[r - 1][n - 1] != 1) {
-                    problems_.push_back(s_.layout.shown(test_file(t, ".ki", n)) + ": the reference output of test " +
+                if (w.grades->grades[r - 1][n - 1] != 1) {
+                    problems_.push_back(s_.layout.shown(test_file(t, n, kit::reference_output)) + ": the reference output of test " +
                                         std::to_string(n) + ", graded by " + t.checker + " as a contestant's, gets criterion " +
                                         std::to_string(r) + " wrong: " +
-                                        gradeview::message_to_utf8(r, g->messages[r - 1][n - 1]));
+                                        kit::message_to_utf8(r, w.grades->messages[r - 1][n - 1]));
                     ok = false;
                 }
         return ok;
@@ -151,24 +155,25 @@ private:
 
     // The checker stopped: the test whose files stop it, found by giving it
     // one contestant output at a time (a test without one is not read).
-    void reference_crash(const TaskConfig& t, const ContestTask& b, const std::string& checker, const fs::path& dir,
-                         const Finished& first) {
-        for (int n = 1; n <= b.tests; ++n) fs::remove(dir / (t.name + ".ki" + suffix(n)));
+    void reference_crash(const TaskConfig& t, const ContestTask& b, const Unit& u, const UnitWork& first) {
+        for (int n = 1; n <= b.tests; ++n) fs::remove(output_in(u.dir, t, n));
         for (int n = 1; n <= b.tests; ++n) {
-            copy_over(test_file(t, ".ki", n), dir / (t.name + ".ki" + suffix(n)));
-            Finished ran;
-            if (!grade(t, b, checker, dir, ran)) {
-                problems_.push_back(s_.layout.shown(test_file(t, ".ki", n)) + " or " + s_.layout.shown(test_file(t, ".be", n)) +
-                                    ": test " + std::to_string(n) + " of task \"" + t.name + "\" is malformed: " + ended(t, ran));
+            copy_over(test_file(t, n, kit::reference_output), output_in(u.dir, t, n));
+            UnitWork w(u);
+            run_steps(w, CHECKING_STEPS);
+            if (!w.grades) {
+                problems_.push_back(s_.layout.shown(test_file(t, n, kit::reference_output)) + " or " +
+                                    s_.layout.shown(test_file(t, n, kit::test_input)) + ": test " + std::to_string(n) +
+                                    " of task \"" + t.name + "\" is malformed: " + no_grades(t, w));
                 return;
             }
-            fs::remove(dir / (t.name + ".ki" + suffix(n)));
+            fs::remove(output_in(u.dir, t, n));
         }
-        problems_.push_back(task_at(t) + ended(t, first) + " on the reference outputs");
+        problems_.push_back(task_at(t) + no_grades(t, first) + " on the reference outputs");
     }
 
-    // The model solution, run by the runner on every test, scores full points.
-    void model(const TaskConfig& t, const ContestTask& b, const std::string& checker) {
+    // The model solution, graded as a contestant's unit, scores full points.
+    void model(const TaskConfig& t, const ContestTask& b) {
         const std::string at = s_.config.shown + ": line " + std::to_string(t.model_line) + ": " + task_key(t.name) + ".model: ";
         const fs::path program = s_.layout.root / *t.model;
         std::error_code ec;
@@ -176,36 +181,28 @@ private:
             problems_.push_back(at + *t.model + " is missing");
             return;
         }
-        const std::string runner = find_program("kitrun", s_.layout.root.string());
-        if (runner.empty()) {
-            problems_.push_back(at + not_installed("the runner kitrun"));
-            return;
-        }
         const fs::path dir = fresh("model");
-        copy_over(program, dir / (t.name + ".exe"));
-        fs::permissions(dir / (t.name + ".exe"), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                                     fs::perms::others_read | fs::perms::others_exec);
+        const Unit u = trial(t, b, dir);
+        copy_over(program, u.program());
+        fs::permissions(u.program(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                         fs::perms::others_read | fs::perms::others_exec);
         const Slot slot = take_slot();
-        const Finished ran = run_program(
-            runner_command(runner, t, slot.number, no_sandbox_, s_.layout.tests().string(), dir.string(), {}), dir.string());
-        if (ran.status != kitrun_exit::RAN) {
-            problems_.push_back(at + "the runner ends with status " + std::to_string(ran.status) + ": " + line_from(ran.output, "kitrun:"));
+        UnitWork w(u, {}, slot.number);
+        run_steps(w, GRADING_STEPS);
+        if (!w.grades) {
+            const bool checker_stopped = w.ran.started && w.ran.status == kitrun_exit::RAN;
+            problems_.push_back(at + (checker_stopped ? no_grades(t, w) + " on the model solution's outputs" : w.record.problem));
             return;
         }
-        Finished checked;
-        const auto g = grade(t, b, checker, dir, checked);
-        if (!g) {
-            problems_.push_back(at + ended(t, checked) + " on the model solution's outputs");
-            return;
-        }
+        const kit::GradeFile& g = *w.grades;
         for (int n = 1; n <= b.tests; ++n)
             for (int r = 1; r <= b.crits; ++r)
-                if (g->grades[r - 1][n - 1] != 1) {
+                if (g.grades[r - 1][n - 1] != 1) {
                     std::string outcome;
-                    if (const int32_t time = g->times[n - 1]; time < 0) outcome = " (time file code " + std::to_string(time) + ")";
-                    problems_.push_back(s_.layout.shown(test_file(t, ".ki", n)) + ": test " + std::to_string(n) +
+                    if (const int32_t time = g.times[n - 1]; time < 0) outcome = " (time file code " + std::to_string(time) + ")";
+                    problems_.push_back(s_.layout.shown(test_file(t, n, kit::reference_output)) + ": test " + std::to_string(n) +
                                         ": the model solution " + *t.model + " gets criterion " + std::to_string(r) +
-                                        " wrong: " + gradeview::message_to_utf8(r, g->messages[r - 1][n - 1]) + outcome);
+                                        " wrong: " + kit::message_to_utf8(r, g.messages[r - 1][n - 1]) + outcome);
                     break;
                 }
     }
@@ -214,8 +211,8 @@ private:
         long max = 0;
         for (const auto& row : b.points)
             for (int p : row) max += p;
-        return t.name + ": " + t.checker + ", " + gradeview::count_of(b.tests, "test", "tests") + ", " +
-               gradeview::count_of(b.crits, "criterion", "criteria") + ", " + std::to_string(max) +
+        return t.name + ": " + t.checker + ", " + kit::count_of(b.tests, "test", "tests") + ", " +
+               kit::count_of(b.crits, "criterion", "criteria") + ", " + std::to_string(max) +
                " points; the reference outputs score" + (t.model ? "; the model solution scores full points" : "");
     }
 

@@ -3,26 +3,11 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 
 namespace contest {
 
 namespace {
-
-struct LimitKey {
-    const char* key;
-    const char* option;
-    std::optional<long long> Limits::*field;
-};
-
-constexpr std::array<LimitKey, 5> LIMIT_KEYS{{
-    {"cpu_ms", "--cpu-ms", &Limits::cpu_ms},
-    {"wall_ms", "--wall-ms", &Limits::wall_ms},
-    {"memory_mib", "--memory-mib", &Limits::memory_mib},
-    {"output_kib", "--output-kib", &Limits::output_kib},
-    {"disk_kib", "--disk-kib", &Limits::disk_kib},
-}};
 
 class Reader {
 public:
@@ -39,7 +24,7 @@ public:
         }
         Config c;
         c.shown = shown_;
-        Limits defaults;
+        LimitSettings defaults;
         for (const auto& [key, node] : top) {
             const std::string k(key.str());
             if (k == "limits") {
@@ -79,28 +64,37 @@ private:
         return *s;
     }
 
-    // A limit key of either table; false for a key that is none.
-    bool limit(const std::string& k, const toml::node& n, const std::string& key, Limits& into) const {
-        for (const LimitKey& l : LIMIT_KEYS) {
+    // A limit key of either table, in the runner's own range; false for a key that is none.
+    bool limit(const std::string& k, const toml::node& n, const std::string& key, LimitSettings& into) const {
+        for (size_t i = 0; i < std::size(kit::LIMITS); ++i) {
+            const kit::LimitSpec& l = kit::LIMITS[i];
             if (k != l.key) continue;
             const auto v = n.value<int64_t>();
-            if (!n.is_integer() || !v || *v < 1 || *v > 1000000000)
-                fail(line(n), key, "must be a whole number from 1 to 1000000000");
-            into.*l.field = *v;
+            if (!n.is_integer() || !v || !kit::in_range(l, *v))
+                fail(line(n), key, "must be a whole number " + kit::range_text(l));
+            into.values[i] = *v;
             return true;
         }
         return false;
     }
 
-    void limits(const toml::table& t, const std::string& where, Limits& into) const {
+    void limits(const toml::table& t, const std::string& where, LimitSettings& into) const {
         for (const auto& [key, node] : t) {
             const std::string k(key.str());
             if (!limit(k, node, where + "." + k, into))
-                fail(line(node), where + "." + k, "unknown key (expected cpu_ms, wall_ms, memory_mib, output_kib or disk_kib)");
+                fail(line(node), where + "." + k, "unknown key (expected " + limit_keys() + ")");
         }
     }
 
-    TaskConfig task(const toml::key& name, const toml::node& node, const Limits& defaults) const {
+    // "cpu_ms, wall_ms, ... or processes"
+    static std::string limit_keys() {
+        std::string keys;
+        for (size_t i = 0; i < std::size(kit::LIMITS); ++i)
+            keys += (i == 0 ? "" : i + 1 == std::size(kit::LIMITS) ? " or " : ", ") + std::string(kit::LIMITS[i].key);
+        return keys;
+    }
+
+    TaskConfig task(const toml::key& name, const toml::node& node, const LimitSettings& defaults) const {
         TaskConfig t;
         t.name = std::string(name.str());
         const std::string where = task_key(t.name);
@@ -140,12 +134,12 @@ std::string task_key(const std::string& name) {
     return q + "\"";
 }
 
-std::vector<std::string> Limits::runner_args() const {
+std::vector<std::string> LimitSettings::runner_args() const {
     std::vector<std::string> args;
-    for (const LimitKey& l : LIMIT_KEYS) {
-        if (!(this->*l.field)) continue;
-        args.push_back(l.option);
-        args.push_back(std::to_string(*(this->*l.field)));
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (!values[i]) continue;
+        args.push_back(kit::LIMITS[i].option);
+        args.push_back(std::to_string(*values[i]));
     }
     return args;
 }

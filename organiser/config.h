@@ -9,11 +9,16 @@
 //   wall_ms = 5000
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "run_limits.h"
 
 namespace contest {
 
@@ -22,9 +27,10 @@ struct ConfigError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The runner's limits; an absent one is left to the runner's default.
-struct Limits {
-    std::optional<long long> cpu_ms, wall_ms, memory_mib, output_kib, disk_kib;
+// The runner's limits a task sets, in the order of kit::LIMITS; an absent
+// one is left to the runner's default.
+struct LimitSettings {
+    std::array<std::optional<int64_t>, std::size(kit::LIMITS)> values;
 
     // The runner's options for these limits: {"--cpu-ms", "1000", ...}.
     std::vector<std::string> runner_args() const;
@@ -37,7 +43,7 @@ struct TaskConfig {
     int checker_line = 0;
     std::optional<std::string> model;  // relative to the contest directory
     int model_line = 0;
-    Limits limits;  // [limits] with the task's own keys over them
+    LimitSettings limits;  // [limits] with the task's own keys over them
 };
 
 struct Config {

@@ -12,7 +12,7 @@
 #include "progress.h"
 #include "results_write.h"
 #include "session.h"
-#include "unit.h"
+#include "unit_steps.h"
 
 namespace contest {
 
@@ -47,8 +47,8 @@ bool needs_run(const Unit& u, const Selection& sel, const std::string& stamp) {
 }
 
 std::string unit_line(const Unit& u, const UnitRecord& r) {
-    std::string line = u.label() + ": " + state_name(r.state);
-    if (r.state == UnitState::FAILED) line = u.label() + ": FAILED: " + r.problem;
+    std::string line = u.label() + ": " + std::string(kit::name_of(r.state));
+    if (r.state == kit::UnitState::FAILED) line = u.label() + ": FAILED: " + r.problem;
     return utf8(line);
 }
 
@@ -98,9 +98,9 @@ int cmd_grade(const std::string& dir, const Selection& sel, unsigned jobs) {
         const Slot slot = take_slot();
         for (size_t i; !interrupted() && (i = next++) < todo.size();) {
             const Unit& u = *todo[i].first;
-            const UnitRecord r = run_unit(u, sel.tests, slot.number, todo[i].second);
-            if (r.state == UnitState::INTERRUPTED) break;
-            progress.done(unit_line(u, r), r.state == UnitState::FAILED);
+            const UnitRecord r = grade_unit(u, sel.tests, slot.number, todo[i].second);
+            if (r.state == kit::UnitState::INTERRUPTED) break;
+            progress.done(unit_line(u, r), r.state == kit::UnitState::FAILED);
         }
     };
     std::vector<std::thread> pool;
@@ -134,10 +134,10 @@ int cmd_unit(const std::string& dir, const std::string& contestant, const std::s
     }
     watch_interrupts();
     const Slot slot = take_slot();
-    const UnitRecord r = run_unit(u, one.tests, slot.number, stamp);
-    if (r.state == UnitState::INTERRUPTED) return EXIT_INTERRUPTED;
+    const UnitRecord r = grade_unit(u, one.tests, slot.number, stamp);
+    if (r.state == kit::UnitState::INTERRUPTED) return EXIT_INTERRUPTED;
     std::printf("%s\n", unit_line(u, r).c_str());
-    return r.state == UnitState::FAILED ? EXIT_PROBLEMS : 0;
+    return r.state == kit::UnitState::FAILED ? EXIT_PROBLEMS : 0;
 }
 
 int cmd_results(const std::string& dir) {

@@ -2,11 +2,7 @@
 
 #include <algorithm>
 
-#include "table_limits.h"
-
 namespace contest {
-
-std::string suffix(int test) { return std::string(1, TEX[test - 1]); }
 
 Layout::Layout(const fs::path& dir) : root(fs::absolute(dir).lexically_normal()) {
     if (!root.has_filename() && root != root.root_path()) root = root.parent_path();  // "dir/"

@@ -18,9 +18,6 @@ namespace contest {
 
 namespace fs = std::filesystem;
 
-// Files the checkers and the runner write per task, in the contestant's directory.
-std::string suffix(int test);  // "1".."9", "a".."k"
-
 struct Layout {
     fs::path root;  // absolute
 

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "run_limits.h"
+#include "kitrun_protocol.h"
 
 namespace contest {
 
@@ -46,7 +46,7 @@ std::string slot_dir() {
 Slot take_slot() {
     const std::string dir = slot_dir();
     for (;;) {
-        for (int n = 0; n <= MAX_SLOT; ++n) {
+        for (int n = 0; n <= kit::MAX_SLOT; ++n) {
             auto l = FileLock::try_take(dir + "/contest-slot-" + std::to_string(n) + ".lock", FileLock::EXCLUSIVE);
             if (l) return Slot{n, std::move(*l)};
         }

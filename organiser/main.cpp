@@ -5,7 +5,7 @@
 
 #include "commands.h"
 #include "process.h"
-#include "run_limits.h"
+#include "kitrun_protocol.h"
 #include "shell_quote.h"
 #include "table_limits.h"
 
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
 
     CLI::App* grade = app.add_subcommand("grade", "run and grade every contestant's every task, then write the results");
     grade->add_option("dir", dir, "the contest directory")->required();
-    grade->add_option("-j,--jobs", jobs, "units run at a time (default: the number of cores)")->check(CLI::Range(1, MAX_SLOT + 1));
+    grade->add_option("-j,--jobs", jobs, "units run at a time (default: the number of cores)")->check(CLI::Range(1, kit::MAX_SLOT + 1));
     selection_options(grade, sel);
 
     CLI::App* results = app.add_subcommand("results", "write the results from what the units left, and show the ranking");

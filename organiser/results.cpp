@@ -12,14 +12,27 @@ namespace contest {
 
 namespace {
 
-nlohmann::json read_run_record(const std::filesystem::path& p) {
+// The run record of a test, if the runner left one. Throws kit::RecordError
+// naming the file for one that is not a whole record.
+std::optional<kit::RunRecord> read_run_record(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
-    if (!in) return nullptr;
+    if (!in) return std::nullopt;
     std::string bytes(65536, '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<size_t>(in.gcount()));
-    nlohmann::json j = nlohmann::json::parse(bytes, nullptr, false);
-    return j.is_object() ? j : nlohmann::json(nullptr);
+    try {
+        return kit::parse_run_record(bytes);
+    } catch (const kit::RecordError& e) {
+        throw kit::RecordError(p.filename().string() + ": not a run record as the runner writes it: " + e.what());
+    }
+}
+
+TaskResult failed(TaskResult tr, const std::string& problem) {
+    tr.state = kit::TaskState::FAILED;
+    tr.problem = problem;
+    tr.points = 0;
+    tr.tests.clear();
+    return tr;
 }
 
 TaskResult task_result(const Layout& layout, const TaskInfo& info, const TaskConfig& cfg, const ContestTask& block,
@@ -27,25 +40,20 @@ TaskResult task_result(const Layout& layout, const TaskInfo& info, const TaskCon
     TaskResult tr;
     tr.task = info.name;
     tr.max = info.max;
-    Unit u{&layout, contestant, &cfg, &block};
-    const auto rec = read_record(u);
-    if (!rec) {
-        tr.state = "not graded";
-        return tr;
-    }
-    tr.state = state_name(rec->state);
+    const auto rec = read_record(contestant_unit(layout, contestant, cfg, &block, false));
+    if (!rec) return tr;
+    // As it was graded: the mode is part of the fingerprint.
+    const Unit u = contestant_unit(layout, contestant, cfg, &block, rec->no_sandbox);
+    tr.state = kit::task_state_of(rec->state);
     tr.problem = rec->problem;
-    if (rec->state == UnitState::FAILED) return tr;
-    u.no_sandbox = rec->no_sandbox;  // as it was graded: the mode is part of the fingerprint
+    if (rec->state == kit::UnitState::FAILED) return tr;
     tr.stale = rec->stamp != unit_stamp(u);
-    gradeview::GradeFile g;
+    kit::GradeFile g;
     try {
-        g = gradeview::parse_grade_file(gradeview::read_grade_bytes(u.file(".grd").string()),
-                                        gradeview::Layout{info.crits, info.tests});
+        g = kit::parse_grade_file(kit::read_grade_bytes(u.grade_file().string()),
+                                  kit::GradeShape{info.crits, info.tests});
     } catch (const std::exception& e) {
-        tr.state = "failed";
-        tr.problem = e.what();
-        return tr;
+        return failed(tr, e.what());
     }
     for (int t = 1; t <= info.tests; ++t) {
         TestResult test;
@@ -54,14 +62,18 @@ TaskResult task_result(const Layout& layout, const TaskInfo& info, const TaskCon
         for (int r = 1; r <= info.crits; ++r) {
             Criterion c;
             c.grade = g.grades[r - 1][t - 1];
-            c.message = gradeview::message_to_utf8(r, g.messages[r - 1][t - 1]);
+            c.message = kit::message_to_utf8(r, g.messages[r - 1][t - 1]);
             c.max = info.points[r - 1][t - 1];
             c.points = c.grade == 1 ? c.max : 0;
             test.points += c.points;
             test.max += c.max;
             test.criteria.push_back(c);
         }
-        test.run = read_run_record(u.file(".run" + suffix(t)));
+        try {
+            test.run = read_run_record(u.run_record(t));
+        } catch (const kit::RecordError& e) {
+            return failed(tr, e.what());
+        }
         tr.points += test.points;
         tr.tests.push_back(std::move(test));
     }
@@ -70,7 +82,7 @@ TaskResult task_result(const Layout& layout, const TaskInfo& info, const TaskCon
 
 }  // namespace
 
-std::string utf8(const std::string& bytes) { return gradeview::sanitize_utf8(bytes); }
+std::string utf8(const std::string& bytes) { return kit::sanitize_utf8(bytes); }
 
 void rank(std::vector<ContestantResult>& cs) {
     std::sort(cs.begin(), cs.end(), [](const ContestantResult& a, const ContestantResult& b) {
@@ -109,7 +121,7 @@ Results collect(const Layout& layout, const Config& config, const Contest& descr
 }
 
 std::string ranking_text(const Results& r) {
-    using gradeview::display_width, gradeview::pad;  // widths in characters: names are UTF-8
+    using kit::display_width, kit::pad;  // widths in characters: names are UTF-8
     size_t name_w = 10;
     for (const auto& c : r.contestants) name_w = std::max(name_w, display_width(utf8(c.name)));
     std::string out = pad("place", 5, true) + "  " + pad("contestant", name_w, false);
@@ -124,7 +136,9 @@ std::string ranking_text(const Results& r) {
         out += pad(std::to_string(c.place), 5, true) + "  " + pad(utf8(c.name), name_w, false);
         for (size_t i = 0; i < c.tasks.size(); ++i) {
             const TaskResult& t = c.tasks[i];
-            std::string cell = t.state == "failed" ? "failed" : t.state == "not graded" ? "-" : std::to_string(t.points);
+            std::string cell = t.state == kit::TaskState::FAILED       ? "failed"
+                               : t.state == kit::TaskState::NOT_GRADED ? "-"
+                                                                       : std::to_string(t.points);
             if (t.stale) cell += "*", any_stale = true;
             out += "  " + pad(cell, task_w[i], true);
         }

@@ -2,13 +2,15 @@
 // contestants' directories: their records, grade files and run records.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "config.h"
 #include "contest_file.h"
 #include "layout.h"
+#include "run_record.h"
+#include "unit_states.h"
 
 namespace contest {
 
@@ -32,13 +34,13 @@ struct TestResult {
     int test = 0;
     int32_t time = -1;          // as the grade file records it
     std::vector<Criterion> criteria;
-    nlohmann::json run;         // the runner's record of the test, null when none
+    std::optional<kit::RunRecord> run;  // the runner's record of the test, if it left one
     long points = 0, max = 0;
 };
 
 struct TaskResult {
     std::string task;
-    std::string state;    // graded, no program, failed, not graded
+    kit::TaskState state = kit::TaskState::NOT_GRADED;
     std::string problem;  // why it failed
     bool stale = false;   // graded from inputs that have changed since
     long points = 0, max = 0;

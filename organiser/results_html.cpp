@@ -22,13 +22,18 @@ std::string esc(const std::string& s) {
     return out;
 }
 
-std::string num(const nlohmann::json& run, const char* key) {
-    return run.is_object() && run.contains(key) && run[key].is_number() ? run[key].dump() : "";
+// A figure of the runner's record; empty without one, or when the machine could not tell.
+std::string num(const std::optional<kit::RunRecord>& run, int64_t kit::RunRecord::*field) {
+    return run ? std::to_string((*run).*field) : "";
+}
+
+std::string memory(const std::optional<kit::RunRecord>& run) {
+    return run && run->peak_memory_kib ? std::to_string(*run->peak_memory_kib) : "";
 }
 
 // The outcome of a test: the runner's record, else the time's code.
 std::string outcome_of(const TestResult& t) {
-    if (t.run.is_object() && t.run.contains("outcome") && t.run["outcome"].is_string()) return t.run["outcome"];
+    if (t.run) return t.run->outcome_name();
     if (const auto o = outcome::find(t.time); o && t.time < 0) return std::string(o->name);
     return t.time == -1 ? "not run" : "";
 }
@@ -51,9 +56,12 @@ summary { cursor: pointer; margin: 0.4em 0; }
 )";
 
 std::string task_cell(const TaskResult& t) {
-    if (t.state == "failed") return "<td class=\"failed\" title=\"" + esc(t.problem) + "\">failed</td>";
-    if (t.state == "not graded") return "<td class=\"n none\" title=\"not graded yet\">-</td>";
-    if (t.state == "no program") return "<td class=\"n none\" title=\"no program\">0</td>";
+    switch (t.state) {
+        case kit::TaskState::FAILED: return "<td class=\"failed\" title=\"" + esc(t.problem) + "\">failed</td>";
+        case kit::TaskState::NOT_GRADED: return "<td class=\"n none\" title=\"not graded yet\">-</td>";
+        case kit::TaskState::NO_PROGRAM: return "<td class=\"n none\" title=\"no program\">0</td>";
+        case kit::TaskState::GRADED: break;
+    }
     if (t.stale) return "<td class=\"n stale\" title=\"" + esc(STALE_NOTE) + "\">" + std::to_string(t.points) + "*</td>";
     return "<td class=\"n" + std::string(t.points == t.max ? " right" : "") + "\">" + std::to_string(t.points) + "</td>";
 }
@@ -83,8 +91,8 @@ std::string tests_table(const TaskResult& t, int crits) {
     h += "<th>Points</th></tr>\n";
     for (const TestResult& test : t.tests) {
         h += "<tr><td class=\"n\">" + std::to_string(test.test) + "</td><td>" + esc(outcome_of(test)) + "</td><td class=\"n\">" +
-             num(test.run, "cpu_ms") + "</td><td class=\"n\">" + num(test.run, "wall_ms") + "</td><td class=\"n\">" +
-             num(test.run, "peak_memory_kib") + "</td><td class=\"n\">" + std::to_string(test.time) + "</td>";
+             num(test.run, &kit::RunRecord::cpu_ms) + "</td><td class=\"n\">" + num(test.run, &kit::RunRecord::wall_ms) +
+             "</td><td class=\"n\">" + memory(test.run) + "</td><td class=\"n\">" + std::to_string(test.time) + "</td>";
         for (const Criterion& c : test.criteria)
             h += "<td class=\"" + std::string(c.grade == 1 ? "right" : "wrong") + "\">" + std::to_string(c.grade) + " " +
                  esc(c.message) + "</td>";
@@ -100,7 +108,7 @@ std::string contestant_section(const Results& r, size_t i) {
     for (size_t k = 0; k < c.tasks.size(); ++k) {
         const TaskResult& t = c.tasks[k];
         h += "<details class=\"task\">\n<summary>" + esc(t.task) + ": " + std::to_string(t.points) + " / " +
-             std::to_string(t.max) + " (" + esc(t.state) + (t.stale ? ", stale" : "") + ")</summary>\n";
+             std::to_string(t.max) + " (" + esc(std::string(kit::name_of(t.state))) + (t.stale ? ", stale" : "") + ")</summary>\n";
         if (!t.problem.empty()) h += "<p class=\"problem\">" + esc(t.problem) + "</p>\n";
         if (!t.tests.empty()) h += tests_table(t, r.tasks[k].crits);
         h += "</details>\n";

@@ -7,7 +7,7 @@ namespace contest {
 
 namespace {
 
-using gradeview::csv_field;
+using kit::csv_field;
 
 std::string csv_line(const std::vector<std::string>& fields) {
     std::string out;
@@ -15,11 +15,14 @@ std::string csv_line(const std::vector<std::string>& fields) {
     return out + "\r\n";
 }
 
-std::string run_value(const nlohmann::json& run, const char* key) {
-    if (!run.is_object() || !run.contains(key)) return "";
-    const nlohmann::json& v = run[key];
-    return v.is_string() ? csv_field(utf8(v.get<std::string>())) : v.is_number() ? v.dump() : "";
+// The runner's figures of a test as CSV fields: outcome, CPU, wall, memory; empty without a run record.
+std::vector<std::string> run_fields(const std::optional<kit::RunRecord>& run) {
+    if (!run) return {"", "", "", ""};
+    return {csv_field(run->outcome_name()), std::to_string(run->cpu_ms), std::to_string(run->wall_ms),
+            run->peak_memory_kib ? std::to_string(*run->peak_memory_kib) : ""};
 }
+
+std::string state_field(kit::TaskState s) { return csv_field(std::string(kit::name_of(s))); }
 
 }  // namespace
 
@@ -44,15 +47,15 @@ std::string details_csv(const Results& r) {
         for (const auto& t : c.tasks) {
             const std::string who = csv_field(utf8(c.name)), task = csv_field(utf8(t.task));
             if (t.tests.empty())
-                out += csv_line({who, task, csv_field(t.state), "", "", "", "", "", csv_field(utf8(t.problem)), "", "", "", "", ""});
+                out += csv_line({who, task, state_field(t.state), "", "", "", "", "", csv_field(utf8(t.problem)), "", "", "", "", ""});
             for (const auto& test : t.tests)
                 for (size_t k = 0; k < test.criteria.size(); ++k) {
                     const Criterion& cr = test.criteria[k];
-                    out += csv_line({who, task, csv_field(t.state), std::to_string(test.test), std::to_string(k + 1),
-                                     std::to_string(cr.grade), std::to_string(cr.points), std::to_string(cr.max),
-                                     csv_field(cr.message), std::to_string(test.time), run_value(test.run, "outcome"),
-                                     run_value(test.run, "cpu_ms"), run_value(test.run, "wall_ms"),
-                                     run_value(test.run, "peak_memory_kib")});
+                    std::vector<std::string> row{who, task, state_field(t.state), std::to_string(test.test),
+                                                 std::to_string(k + 1), std::to_string(cr.grade), std::to_string(cr.points),
+                                                 std::to_string(cr.max), csv_field(cr.message), std::to_string(test.time)};
+                    for (std::string& f : run_fields(test.run)) row.push_back(std::move(f));
+                    out += csv_line(row);
                 }
         }
     return out;
@@ -73,9 +76,9 @@ nlohmann::json results_json(const Results& r) {
                 for (const auto& cr : test.criteria)
                     crits.push_back({{"grade", cr.grade}, {"message", cr.message}, {"points", cr.points}, {"max", cr.max}});
                 tests.push_back({{"test", test.test}, {"time", test.time}, {"points", test.points}, {"max", test.max},
-                                 {"criteria", crits}, {"run", test.run}});
+                                 {"criteria", crits}, {"run", test.run ? nlohmann::json(*test.run) : nlohmann::json(nullptr)}});
             }
-            nlohmann::json tj{{"task", utf8(t.task)}, {"state", t.state}, {"points", t.points}, {"max", t.max}, {"tests", tests}};
+            nlohmann::json tj{{"task", utf8(t.task)}, {"state", kit::name_of(t.state)}, {"points", t.points}, {"max", t.max}, {"tests", tests}};
             if (!t.problem.empty()) tj["problem"] = utf8(t.problem);
             if (t.stale) tj["stale"] = true;
             ts.push_back(tj);

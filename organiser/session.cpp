@@ -35,8 +35,8 @@ std::vector<std::string> Session::structure_problems() const {
         }
         const std::string in_dat = line_of(dat, block->line) + "task \"" + t.name + "\": ";
         if (!block->within_tables())
-            out.push_back(in_dat + gradeview::count_of(block->tests, "test", "tests") + " and " +
-                          gradeview::count_of(block->crits, "criterion", "criteria") + ", beyond the kit's 20 tests and 3 criteria");
+            out.push_back(in_dat + kit::count_of(block->tests, "test", "tests") + " and " +
+                          kit::count_of(block->crits, "criterion", "criteria") + ", beyond the kit's 20 tests and 3 criteria");
         else if (block->tests < 1 || block->crits < 1)
             out.push_back(in_dat + "no tests or no criteria: nothing would be graded");
         const std::string tests_arg = layout.tests_from(layout.contestants() / "x");
@@ -76,7 +76,7 @@ std::vector<Unit> Session::select_units(const Selection& sel) const {
     }
     for (const std::string& c : sel.contestants.empty() ? everyone : sel.contestants)
         for (const TaskConfig& t : config.tasks)
-            if (listed(sel.tasks, t.name)) units.push_back(Unit{&layout, c, &t, description.find(t.name), sel.no_sandbox});
+            if (listed(sel.tasks, t.name)) units.push_back(contestant_unit(layout, c, t, description.find(t.name), sel.no_sandbox));
     return units;
 }
 

@@ -1,10 +1,11 @@
 // One unit of work: one contestant and one task. The runner runs the
 // contestant's program on the task's tests, then the task's checker grades
-// them in the contestant's directory; everything it writes lies there:
-// the runner's outputs, time files and run records, the grade file, and the
+// them in the unit's directory; everything it writes lies there: the
+// runner's outputs, time files and run records, the grade file, and the
 // unit's record <task>.unit (its state and the fingerprint of its inputs).
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,15 +13,13 @@
 #include "config.h"
 #include "contest_file.h"
 #include "layout.h"
+#include "test_files.h"
+#include "unit_states.h"
 
 namespace contest {
 
-enum class UnitState { GRADED, NO_PROGRAM, FAILED, INTERRUPTED };
-
-const char* state_name(UnitState s);  // "graded", "no program", "failed", "interrupted"
-
 struct UnitRecord {
-    UnitState state = UnitState::FAILED;
+    kit::UnitState state = kit::UnitState::FAILED;
     std::string stamp;    // fingerprint of the inputs it was graded from
     std::string problem;  // why it failed, for a failed unit
     bool no_sandbox = false;  // run without the runner's sandbox
@@ -32,11 +31,18 @@ struct Unit {
     const TaskConfig* task;
     const ContestTask* block;  // the task's block of verseny.dat
     bool no_sandbox = false;
+    std::filesystem::path dir;  // where the program is and the unit's files go
 
-    std::filesystem::path dir() const { return layout->contestant(contestant); }
-    std::filesystem::path file(const std::string& ext) const { return dir() / (task->name + ext); }
+    std::filesystem::path program() const { return dir / kit::program_file(task->name); }
+    std::filesystem::path grade_file() const { return dir / kit::grade_file(task->name); }
+    std::filesystem::path record_file() const { return dir / kit::unit_record_file(task->name); }
+    std::filesystem::path run_record(int test) const { return dir / kit::run_record_file(task->name, test); }
     std::string label() const { return contestant + "/" + task->name; }
 };
+
+// The contestant's unit of a task, in the contestant's directory.
+Unit contestant_unit(const Layout& layout, const std::string& contestant, const TaskConfig& task,
+                     const ContestTask* block, bool no_sandbox);
 
 // The fingerprint of everything the unit's grades follow from, as it is now:
 // the task's configuration, the contest description, the task's test files,
@@ -46,20 +52,16 @@ std::string unit_stamp(const Unit& u);
 // The record the unit's last run left, if any and readable.
 std::optional<UnitRecord> read_record(const Unit& u);
 
+// Writes the unit's record; an interrupted unit leaves none. A record that
+// cannot be written fails the unit.
+UnitRecord write_record(const Unit& u, UnitRecord rec);
+
 // True when the unit was graded from inputs of this fingerprint and its grade file is there.
 bool unit_current(const Unit& u, const std::string& stamp);
-
-// The runner's command line: the task's limits, the slot, the directories.
-std::vector<std::string> runner_command(const std::string& runner, const TaskConfig& task, int slot, bool no_sandbox,
-                                        const std::string& tests_dir, const std::string& dir, const std::vector<int>& tests);
-
-// Runs the unit on the given tests (all when empty) with a runner slot of
-// this machine and records the result with stamp, the fingerprint of its
-// inputs taken before the run. Never throws.
-UnitRecord run_unit(const Unit& u, const std::vector<int>& tests, int slot, const std::string& stamp);
 
 // Set from a signal handler: the run was interrupted (Ctrl-C).
 bool interrupted();
 void watch_interrupts();
+void note_interrupt();
 
 }  // namespace contest

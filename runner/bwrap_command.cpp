@@ -23,7 +23,7 @@ const char* const STANDARD_LINKS[][2] = {{"/proc/self/fd", "/dev/fd"},
 }  // namespace
 
 std::vector<std::string> bwrap_command(const std::string& bwrap, const std::string& kitrun, const std::string& work,
-                                       const char* mode, const Limits& limits, const std::string& program) {
+                                       const char* mode, const kit::RunLimits& limits, const std::string& program) {
     std::vector<std::string> a = {bwrap,
                                   "--unshare-user", "--disable-userns",
                                   "--unshare-pid", "--unshare-ipc", "--unshare-uts", "--unshare-net",

@@ -16,4 +16,4 @@ inline constexpr int SECCOMP_FD = 6;                    // the system call filte
 // mode: starter::START or starter::PROBE; program: its path inside. bwrap
 // loads the system call filter from SECCOMP_FD.
 std::vector<std::string> bwrap_command(const std::string& bwrap, const std::string& kitrun, const std::string& work,
-                                       const char* mode, const Limits& limits, const std::string& program);
+                                       const char* mode, const kit::RunLimits& limits, const std::string& program);

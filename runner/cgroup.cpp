@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "rlimits.h"
 #include "sysfile.h"
 
 namespace cgroup {
@@ -104,7 +105,7 @@ Support detect() {
     return {Version::V1, ""};
 }
 
-Group::Group(Version v, const Limits& limits, uint64_t outside_bytes) : version_(v) {
+Group::Group(Version v, const kit::RunLimits& limits, uint64_t outside_bytes) : version_(v) {
     const std::string name = "slot" + std::to_string(limits.slot);
     if (v == Version::V2) {
         make_dir(ROOT + "/" + PARENT);

@@ -28,7 +28,7 @@ public:
     // Makes the group of a slot afresh (ending and removing a leftover of an
     // earlier run) with the memory and process limits; the memory limit less
     // outside_bytes, the run's memory that the group is not charged for.
-    Group(Version v, const Limits& limits, uint64_t outside_bytes);
+    Group(Version v, const kit::RunLimits& limits, uint64_t outside_bytes);
     ~Group();
     Group(const Group&) = delete;
     Group& operator=(const Group&) = delete;

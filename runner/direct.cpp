@@ -17,6 +17,7 @@
 #include "files.h"
 #include "rlimits.h"
 #include "sysfile.h"
+#include "test_files.h"
 #include "watch.h"
 
 namespace {
@@ -53,7 +54,7 @@ private:
 
 class DirectRunner : public Runner {
 public:
-    explicit DirectRunner(const Limits& limits) : limits_(limits) {}
+    explicit DirectRunner(const kit::RunLimits& limits) : limits_(limits) {}
     bool sandboxed() const override { return false; }
 
     Run run(const RunFiles& f) override {
@@ -70,7 +71,7 @@ public:
             Fd input = workspace::stock(work, f);
             Fd out_file(open((tmp + "/stdout").c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
             if (!out_file) throw files::Error{tmp + "/stdout: " + sysfile::error_text()};
-            go(work, "./" + f.task + ".exe", input.get(), out_file.get(), e);
+            go(work, "./" + kit::program_file(f.task), input.get(), out_file.get(), e);
             workspace::take_output(work, f.task, out_file.get(), limits_, run);
         } catch (const files::Error& err) {
             e.sandbox_problem = err.what;
@@ -121,9 +122,9 @@ private:
         e.peak_bytes = result.peak_bytes;
     }
 
-    Limits limits_;
+    kit::RunLimits limits_;
 };
 
 }  // namespace
 
-std::unique_ptr<Runner> make_direct_runner(const Limits& limits) { return std::make_unique<DirectRunner>(limits); }
+std::unique_ptr<Runner> make_direct_runner(const kit::RunLimits& limits) { return std::make_unique<DirectRunner>(limits); }

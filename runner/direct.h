@@ -7,4 +7,4 @@
 
 #include "runner.h"
 
-std::unique_ptr<Runner> make_direct_runner(const Limits& limits);
+std::unique_ptr<Runner> make_direct_runner(const kit::RunLimits& limits);

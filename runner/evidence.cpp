@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-Verdict judge(const Evidence& e, const Limits& limits) {
+Verdict judge(const Evidence& e, const kit::RunLimits& limits) {
     using namespace outcome;
     if (!e.sandbox_problem.empty()) return {SANDBOX_FAILURE, e.sandbox_problem};
     if (e.oom_kills > 0) return {MEMORY_LIMIT, "killed at the memory limit"};

@@ -33,7 +33,7 @@ struct Verdict {
 // The outcome, from the strongest evidence down: the sandbox's own failure,
 // the memory limit's kills, the limit the runner stopped the run at, CPU
 // time beyond the limit, output beyond its limit, then how the program ended.
-Verdict judge(const Evidence& e, const Limits& limits);
+Verdict judge(const Evidence& e, const kit::RunLimits& limits);
 
 // The recorded CPU time: whole milliseconds, rounded down.
 inline int64_t cpu_ms(const Evidence& e) { return static_cast<int64_t>(e.cpu_ns / 1000000); }

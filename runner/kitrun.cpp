@@ -10,18 +10,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "contest_file.h"
 #include "direct.h"
-#include "exit_status.h"
 #include "files.h"
+#include "kitrun_protocol.h"
 #include "record.h"
 #include "sandbox.h"
 #include "starter.h"
 #include "table_limits.h"
+#include "test_files.h"
 
 namespace {
 
@@ -33,8 +33,8 @@ struct Stop {
 };
 
 struct Options {
-    Limits limits;
-    std::optional<int64_t> wall_ms;
+    kit::RunLimits limits = kit::RunLimits::defaults();
+    bool wall_given = false;
     bool no_sandbox = false;
     std::string test_dir, contestant_dir, task;
     std::vector<int> tests;
@@ -77,13 +77,16 @@ int task_tests(const Options& o) {
 // Removes what earlier runs left of the task: for the tests to run (all
 // twenty suffixes when every test runs), and the grade file.
 void remove_stale(const Options& o, const std::vector<int>& tests) {
-    const std::string base = o.contestant_dir + "/" + o.task;
+    const std::string dir = o.contestant_dir + "/";
     std::vector<int> clear = tests;
     if (o.tests.empty())
         for (int t = static_cast<int>(tests.size()) + 1; t <= MAXTEST; ++t) clear.push_back(t);
-    for (int t : clear)
-        for (const char* kind : {".ki", ".st", ".run"}) files::remove(base + kind + TEX[t - 1]);
-    files::remove(base + ".grd");
+    for (int t : clear) {
+        files::remove(dir + kit::contestant_output(o.task, t));
+        files::remove(dir + kit::time_file(o.task, t));
+        files::remove(dir + kit::run_record_file(o.task, t));
+    }
+    files::remove(dir + kit::grade_file(o.task));
 }
 
 int run_all(const Options& o) {
@@ -92,14 +95,14 @@ int run_all(const Options& o) {
     std::vector<Fd> inputs;
     for (int t : tests) {
         try {
-            inputs.emplace_back(files::open_regular(o.test_dir + "/" + o.task + ".be" + TEX[t - 1]));
+            inputs.emplace_back(files::open_regular(o.test_dir + "/" + kit::test_input(o.task, t)));
         } catch (const files::Error& e) {
             throw Stop{BAD_CONTEST, "the test input " + e.what};
         }
     }
     Fd program;
     try {
-        program = Fd(files::open_regular(o.contestant_dir + "/" + o.task + ".exe"));
+        program = Fd(files::open_regular(o.contestant_dir + "/" + kit::program_file(o.task)));
     } catch (const files::Error& e) {
         throw Stop{NO_PROGRAM, "the contestant's program " + e.what};
     }
@@ -143,20 +146,15 @@ int main(int argc, char** argv) {
                  "leaves in the contestant's directory the outputs <task>.ki<t>, the time files <task>.st<t>\n"
                  "and the run records <task>.run<t> that a checker then reads.",
                  "kitrun"};
-    app.add_option("--cpu-ms", o.limits.cpu_ms, "CPU time limit per test, milliseconds")
-        ->capture_default_str()->check(CLI::Range(int64_t{1}, int64_t{86400000}));
-    app.add_option("--wall-ms", o.wall_ms, "wall time limit per test, milliseconds (default 3 x CPU + 1000)")
-        ->check(CLI::Range(int64_t{1}, int64_t{86400000}));
-    app.add_option("--memory-mib", o.limits.memory_mib, "memory limit, MiB")
-        ->capture_default_str()->check(CLI::Range(int64_t{4}, int64_t{1} << 20));
-    app.add_option("--output-kib", o.limits.output_kib, "output limit (standard output, the output file), KiB")
-        ->capture_default_str()->check(CLI::Range(int64_t{0}, int64_t{1} << 30));
-    app.add_option("--disk-kib", o.limits.disk_kib, "what the program may write into its working directory, KiB")
-        ->capture_default_str()->check(CLI::Range(int64_t{0}, int64_t{1} << 30));
-    app.add_option("--processes", o.limits.processes, "processes and threads at once")
-        ->capture_default_str()->check(CLI::Range(int64_t{1}, int64_t{4096}));
+    for (const kit::LimitSpec& l : kit::LIMITS) {
+        CLI::Option* opt = app.add_option(l.option, o.limits.*l.field, l.help)->check(CLI::Range(l.min, l.max));
+        if (l.field == &kit::RunLimits::wall_ms)
+            opt->each([&o](const std::string&) { o.wall_given = true; });
+        else
+            opt->capture_default_str();
+    }
     app.add_option("--slot", o.limits.slot, "parallel slot: its own uid and control groups")
-        ->capture_default_str()->check(CLI::Range(0, MAX_SLOT));
+        ->capture_default_str()->check(CLI::Range(0, kit::MAX_SLOT));
     app.add_flag("--no-sandbox", o.no_sandbox, "run without the sandbox: trusted programs only");
     app.add_option("test_dir", o.test_dir, "the test directory (verseny.dat, the test inputs)")->required();
     app.add_option("contestant_dir", o.contestant_dir, "the contestant's directory (<task>.exe)")->required();
@@ -170,7 +168,7 @@ int main(int argc, char** argv) {
         const int status = app.exit(e);
         return status == 0 ? 0 : USAGE;
     }
-    o.limits.wall_ms = o.wall_ms ? *o.wall_ms : 3 * o.limits.cpu_ms + 1000;
+    if (!o.wall_given) o.limits.wall_ms = kit::default_wall_ms(o.limits.cpu_ms);
     try {
         return run_all(o);
     } catch (const Stop& s) {

@@ -11,7 +11,7 @@ bool set(int resource, rlim_t soft, rlim_t hard) {
 
 }  // namespace
 
-bool apply_rlimits(const Limits& limits, bool sandboxed) {
+bool apply_rlimits(const kit::RunLimits& limits, bool sandboxed) {
     // CPU seconds: a second above the limit, then SIGXCPU; SIGKILL a second later.
     const rlim_t cpu_s = static_cast<rlim_t>(limits.cpu_ms / 1000 + 2);
     const rlim_t memory = limits.memory_bytes();

@@ -46,6 +46,6 @@ Fd stock(const std::string& work, const RunFiles& files);
 // its working directory, else its standard output; anything else of that
 // name (a link, a directory) means no output. Sets output_over when it is
 // above the output limit.
-void take_output(const std::string& work, const std::string& task, int stdout_file, const Limits& limits, Run& run);
+void take_output(const std::string& work, const std::string& task, int stdout_file, const kit::RunLimits& limits, Run& run);
 
 }  // namespace workspace

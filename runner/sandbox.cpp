@@ -23,7 +23,9 @@
 
 #include "bwrap_command.h"
 #include "files.h"
+#include "kitrun_protocol.h"
 #include "starter.h"
+#include "test_files.h"
 #include "syscall_filter.h"
 #include "sysfile.h"
 #include "watch.h"
@@ -86,10 +88,10 @@ Fd filter_file(const std::string& filter) {
 
 class SandboxRunner : public Runner {
 public:
-    SandboxRunner(const Limits& limits, cgroup::Version version, std::string bwrap)
+    SandboxRunner(const kit::RunLimits& limits, cgroup::Version version, std::string bwrap)
         : limits_(limits), version_(version), bwrap_(std::move(bwrap)),
           slot_dir_(RUN_DIR + "/slot" + std::to_string(limits.slot)), work_(slot_dir_ + "/work"),
-          uid_(SLOT_UID_BASE + static_cast<unsigned>(limits.slot)), filter_(syscall_filter()) {
+          uid_(kit::SLOT_UID_BASE + static_cast<unsigned>(limits.slot)), filter_(syscall_filter()) {
         if (filter_.empty()) throw Unavailable{"cannot compile the system call filter with libseccomp"};
         claim_slot();
         // The runner's own mount namespace: the slot's mounts are seen by it
@@ -129,7 +131,7 @@ public:
         try {
             mount_work(limits_.disk_bytes() + files + PAGE);
             Fd input = workspace::stock(work_, f);
-            run_in_sandbox(starter::START, std::string(BOX) + "/" + f.task + ".exe", input.get(), files, run);
+            run_in_sandbox(starter::START, std::string(BOX) + "/" + kit::program_file(f.task), input.get(), files, run);
             struct statvfs vfs;
             if (statvfs(work_.c_str(), &vfs) == 0 && (vfs.f_bavail == 0 || vfs.f_favail == 0))
                 run.evidence.dir_full = true;
@@ -149,7 +151,7 @@ private:
         if (pw)
             throw Unavailable{"uid " + std::to_string(uid_) + " of slot " + std::to_string(limits_.slot) +
                               " belongs to the account " + pw->pw_name + ": kitrun needs the uids " +
-                              std::to_string(SLOT_UID_BASE) + " to " + std::to_string(SLOT_UID_BASE + MAX_SLOT) +
+                              std::to_string(kit::SLOT_UID_BASE) + " to " + std::to_string(kit::SLOT_UID_BASE + kit::MAX_SLOT) +
                               " unused"};
         make_dir(RUN_DIR, 0711);
         const std::string lock = slot_dir_ + ".lock";
@@ -284,7 +286,7 @@ private:
                           "user namespaces)"};
     }
 
-    Limits limits_;
+    kit::RunLimits limits_;
     cgroup::Version version_;
     std::string bwrap_;
     std::string slot_dir_;
@@ -298,7 +300,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Runner> make_sandbox_runner(const Limits& limits) {
+std::unique_ptr<Runner> make_sandbox_runner(const kit::RunLimits& limits) {
     if (geteuid() != 0)
         throw Unavailable{"kitrun must run as root: it runs each program as an unprivileged uid of its own and "
                           "makes control groups (or, for trusted programs only, use --no-sandbox)"};

@@ -10,4 +10,4 @@
 // Checks that this machine can sandbox (root, bwrap, control groups, user
 // namespaces, the slot free), makes the slot's private directory, and runs
 // one probe through the whole sandbox. Throws Unavailable.
-std::unique_ptr<Runner> make_sandbox_runner(const Limits& limits);
+std::unique_ptr<Runner> make_sandbox_runner(const kit::RunLimits& limits);

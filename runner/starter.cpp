@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "rlimits.h"
 
@@ -30,7 +31,7 @@ void ready(int report_fd, int go_fd) {
     }
 }
 
-[[noreturn]] void start(int report_fd, int go_fd, const Limits& limits, const char* program) {
+[[noreturn]] void start(int report_fd, int go_fd, const kit::RunLimits& limits, const char* program) {
     prctl(PR_SET_DUMPABLE, 0);  // no process of the program's uid may trace or read this one
     fcntl(report_fd, F_SETFD, FD_CLOEXEC);
     fcntl(go_fd, F_SETFD, FD_CLOEXEC);
@@ -72,22 +73,18 @@ void ready(int report_fd, int go_fd) {
 
 }  // namespace
 
-std::vector<std::string> arguments(const char* mode, int report_fd, int go_fd, const Limits& limits,
+std::vector<std::string> arguments(const char* mode, int report_fd, int go_fd, const kit::RunLimits& limits,
                                    const std::string& program) {
-    return {mode,
-            std::to_string(report_fd),
-            std::to_string(go_fd),
-            std::to_string(limits.cpu_ms),
-            std::to_string(limits.memory_mib),
-            std::to_string(limits.output_kib),
-            std::to_string(limits.disk_kib),
-            std::to_string(limits.processes),
-            program};
+    std::vector<std::string> args{mode, std::to_string(report_fd), std::to_string(go_fd)};
+    for (const kit::LimitSpec& l : kit::LIMITS) args.push_back(std::to_string(limits.*l.field));
+    args.push_back(program);
+    return args;
 }
 
 void main_if_asked(int argc, char** argv) {
     if (argc < 2 || (std::strcmp(argv[1], START) != 0 && std::strcmp(argv[1], PROBE) != 0)) return;
-    if (argc != 10) _exit(123);
+    constexpr int LIMIT_COUNT = static_cast<int>(std::size(kit::LIMITS));
+    if (argc != 5 + LIMIT_COUNT) _exit(123);
     const int fd = static_cast<int>(number(argv[2]));
     const int go = static_cast<int>(number(argv[3]));
     if (std::strcmp(argv[1], PROBE) == 0) {
@@ -95,13 +92,9 @@ void main_if_asked(int argc, char** argv) {
         report(fd, EXITED, 0);
         _exit(0);
     }
-    Limits limits;
-    limits.cpu_ms = number(argv[4]);
-    limits.memory_mib = number(argv[5]);
-    limits.output_kib = number(argv[6]);
-    limits.disk_kib = number(argv[7]);
-    limits.processes = number(argv[8]);
-    start(fd, go, limits, argv[9]);
+    kit::RunLimits limits;
+    for (int i = 0; i < LIMIT_COUNT; ++i) limits.*kit::LIMITS[i].field = number(argv[4 + i]);
+    start(fd, go, limits, argv[4 + LIMIT_COUNT]);
 }
 
 }  // namespace starter

@@ -32,7 +32,7 @@ inline constexpr int32_t EXITED = 1;
 inline constexpr int32_t EXEC_FAILED = 2;
 
 // The starter's arguments after kitrun's path: mode, report and go fds, limits, program.
-std::vector<std::string> arguments(const char* mode, int report_fd, int go_fd, const Limits& limits,
+std::vector<std::string> arguments(const char* mode, int report_fd, int go_fd, const kit::RunLimits& limits,
                                    const std::string& program);
 
 // Runs the starter when argv asks for it (argv[1] is START or PROBE); never returns then.

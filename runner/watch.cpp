@@ -30,7 +30,7 @@ struct Reader {
     std::string bytes;  // the report, or the tail of standard error
 };
 
-bool drain(Reader& r, const Watched& w, const Limits& limits, Evidence& e, bool& over) {
+bool drain(Reader& r, const Watched& w, const kit::RunLimits& limits, Evidence& e, bool& over) {
     char buf[65536];
     for (;;) {
         const ssize_t n = read(r.fd, buf, sizeof buf);
@@ -75,7 +75,7 @@ void reap_orphans() {
 
 }  // namespace
 
-Watch watch(const Watched& w, Meter& meter, const Limits& limits, Evidence& e) {
+Watch watch(const Watched& w, Meter& meter, const kit::RunLimits& limits, Evidence& e) {
     uint64_t start = now_ns();
     Reader readers[3] = {{w.out, 0, {}}, {w.err, 0, {}}, {w.report, 0, {}}};
     for (const Reader& r : readers)

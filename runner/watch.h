@@ -47,4 +47,4 @@ inline constexpr size_t STDERR_TAIL = 4096;  // bytes of standard error kept for
 // (wall time, the limit stopped at, standard error, output over the limit).
 // With a starter, the clocks start at its READY, when the program is let
 // go. The counters of the meter are read by the caller afterwards.
-Watch watch(const Watched& w, Meter& meter, const Limits& limits, Evidence& e);
+Watch watch(const Watched& w, Meter& meter, const kit::RunLimits& limits, Evidence& e);

@@ -4,22 +4,23 @@
 
 #include "files.h"
 #include "runner.h"
+#include "test_files.h"
 
 namespace workspace {
 
 Fd stock(const std::string& work, const RunFiles& f) {
-    const std::string input = work + "/" + f.task + ".be";
+    const std::string input = work + "/" + kit::work_input(f.task);
     lseek(f.input, 0, SEEK_SET);
     lseek(f.program, 0, SEEK_SET);
     files::copy_to(f.input, input, 0644, UINT64_MAX);
-    files::copy_to(f.program, work + "/" + f.task + ".exe", 0755, UINT64_MAX);
+    files::copy_to(f.program, work + "/" + kit::program_file(f.task), 0755, UINT64_MAX);
     Fd in(open(input.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (!in) throw files::Error{input + ": cannot be opened"};
     return in;
 }
 
-void take_output(const std::string& work, const std::string& task, int stdout_file, const Limits& limits, Run& run) {
-    const std::string path = work + "/" + task + ".ki";
+void take_output(const std::string& work, const std::string& task, int stdout_file, const kit::RunLimits& limits, Run& run) {
+    const std::string path = work + "/" + kit::work_output(task);
     struct stat st;
     if (lstat(path.c_str(), &st) != 0) {
         run.output = Fd(dup(stdout_file));

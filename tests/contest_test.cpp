@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "e2e.h"
+#include "run_limits.h"
 
 namespace {
 
@@ -76,8 +77,10 @@ TEST(ContestConfig, EachProblemIsNamedWithItsLineAndKey) {
         const char* report;
     } cases[] = {
         {"colour = 1\n[tasks.answer]\nchecker = \"chk_answer\"\n", "contest.toml: line 1: colour: unknown key (expected limits or tasks)\n"},
-        {"[limits]\ncpu_ms = 0\n", "contest.toml: line 2: limits.cpu_ms: must be a whole number from 1 to 1000000000\n"},
-        {"[limits]\nwall_ms = \"1s\"\n", "contest.toml: line 2: limits.wall_ms: must be a whole number from 1 to 1000000000\n"},
+        {"[limits]\ncpu_ms = 0\n", "contest.toml: line 2: limits.cpu_ms: must be a whole number from 1 to 86400000\n"},
+        {"[limits]\nwall_ms = \"1s\"\n", "contest.toml: line 2: limits.wall_ms: must be a whole number from 1 to 86400000\n"},
+        {"[limits]\ncolour = 1\n", "contest.toml: line 2: limits.colour: unknown key (expected cpu_ms, wall_ms, memory_mib, "
+                                    "output_kib, disk_kib or processes)\n"},
         {"[tasks.answer]\ncpu_ms = 5\n", "contest.toml: line 1: tasks.answer.checker: missing: the checker program that grades the task, e.g. \"chk_answer\"\n"},
         {"[tasks.answer]\nchecker = 5\n", "contest.toml: line 2: tasks.answer.checker: must be a string\n"},
         {"[tasks.answer]\nchecker = \"chk_answer\"\nmodle = \"m\"\n",
@@ -102,6 +105,27 @@ TEST(ContestConfig, EachProblemIsNamedWithItsLineAndKey) {
     const e2e::Result g = syntax.contest({"grade"});
     EXPECT_EQ(g.status, 3);
     EXPECT_NE(g.err.find("contest.toml: line 1: "), std::string::npos);
+}
+
+// contest.toml accepts a limit exactly when the runner does: each limit just
+// inside its range is taken by both, just outside it refused by both.
+TEST(ContestConfig, LimitRangesAreTheRunnersOwn) {
+    Contest k;
+    for (const kit::LimitSpec& l : kit::LIMITS) {
+        for (const int64_t v : {l.min - 1, l.min, l.max, l.max + 1}) {
+            const bool inside = v >= l.min && v <= l.max;
+            const std::string what = std::string(l.key) + " = " + std::to_string(v);
+            k.config("[limits]\n" + what + "\n[tasks.answer]\nchecker = \"chk_answer\"\n[tasks.pair]\nchecker = \"chk_pair\"\n");
+            const e2e::Result r = k.contest({"check"});
+            const std::string refusal = "contest.toml: line 2: limits." + std::string(l.key) + ": must be a whole number from " +
+                                        std::to_string(l.min) + " to " + std::to_string(l.max) + "\n";
+            EXPECT_EQ(r.out == refusal, !inside) << what << "\n" << r.out;
+            // The runner: a usage error outside; inside, it goes on to the contest data (an unknown task here).
+            const e2e::Result run = k.run(e2e::program("kitrun"),
+                                          {std::string(l.option) + "=" + std::to_string(v), "k/tests", "k", "nothing"});
+            EXPECT_EQ(run.status, inside ? 3 : 2) << what << "\n" << run.err;
+        }
+    }
 }
 
 TEST(ContestCheck, ConfigurationAndDescriptionMustAgree) {

@@ -94,7 +94,7 @@ private:
                 case 'f': out += '\f'; break;
                 case 'u': {
                     if (p_ + 4 > s_.size()) fail("bad \\u escape");
-                    gradeview::append_utf8(out, static_cast<char32_t>(std::stoul(s_.substr(p_, 4), nullptr, 16)));
+                    kit::append_utf8(out, static_cast<char32_t>(std::stoul(s_.substr(p_, 4), nullptr, 16)));
                     p_ += 4;
                     break;
                 }
@@ -234,7 +234,7 @@ std::string visible(const std::string& utf8) {
     std::string out;
     for (char c : utf8) {
         const unsigned char u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F) gradeview::append_utf8(out, u == 0x7F ? 0x2421 : 0x2400 + u);
+        if (u < 0x20 || u == 0x7F) kit::append_utf8(out, u == 0x7F ? 0x2421 : 0x2400 + u);
         else out += c;
     }
     return out;
@@ -501,9 +501,9 @@ TEST(Gradeview, CodePageTables) {
         const std::string byte(1, static_cast<char>(b));
         const std::optional<std::string> cp852 = iconv_utf8("CP852", byte), cp1250 = iconv_utf8("CP1250", byte);
         if (!cp852 && b == 1) GTEST_SKIP() << "no CP852 converter on this system";
-        EXPECT_EQ(gradeview::cp852_to_utf8(byte), cp852.value_or("?")) << "CP852 byte " << b;
+        EXPECT_EQ(kit::cp852_to_utf8(byte), cp852.value_or("?")) << "CP852 byte " << b;
         // The five bytes that Windows-1250 leaves undefined read as U+FFFD.
-        EXPECT_EQ(gradeview::cp1250_to_utf8(byte), cp1250.value_or("\xEF\xBF\xBD")) << "CP1250 byte " << b;
+        EXPECT_EQ(kit::cp1250_to_utf8(byte), cp1250.value_or("\xEF\xBF\xBD")) << "CP1250 byte " << b;
     }
 #else
     GTEST_SKIP() << "no iconv";
@@ -526,7 +526,7 @@ TEST(Gradeview, EveryByteOfAMessage) {
     box.put("bytes.grd", one_criterion_grd(chunks));
     const Shown s = show(box, {"bytes.grd"});
     ASSERT_EQ(s.records.size(), chunks.size());
-    for (size_t i = 0; i < chunks.size(); ++i) EXPECT_EQ(s.records[i].message, gradeview::cp852_to_utf8(chunks[i]));
+    for (size_t i = 0; i < chunks.size(); ++i) EXPECT_EQ(s.records[i].message, kit::cp852_to_utf8(chunks[i]));
     const e2e::Result table = box.run(VIEW, {"bytes.grd"});
     EXPECT_TRUE(only_line_ends(table.out));
     EXPECT_NE(table.out.find("\xE2\x90\x9B"), std::string::npos);  // the picture of ESC

@@ -26,6 +26,7 @@
 #include "evidence.h"
 #include "gradefile.h"
 #include "outcome.h"
+#include "kitrun_protocol.h"
 #include "run_limits.h"
 #include "verdicts.h"
 
@@ -160,12 +161,12 @@ TEST(Runner, HostileProgramsLeaveTheirOutcomeAndTheCheckerGradesIt) {
     ASSERT_EQ(r.status, 0) << r.err;
 
     EXPECT_EQ(snapshot(root), before) << "nothing outside the contestant's directory changes";
-    EXPECT_EQ(processes_of(SLOT_UID_BASE + TABLE_SLOT), 0) << "no process of the run is left";
+    EXPECT_EQ(processes_of(kit::SLOT_UID_BASE + TABLE_SLOT), 0) << "no process of the run is left";
     EXPECT_EQ(cgroups_before, 0);
     EXPECT_FALSE(fs::exists("/sys/fs/cgroup/pids/kitrun/slot40")) << "the run's control group is removed";
 
     ASSERT_EQ(e2e::Result(c.check("chk_answer")).status, 0);
-    const gradeview::GradeFile g = gradeview::parse_grade_file(*c.grade_file(), gradeview::Layout{1, 20});
+    const kit::GradeFile g = kit::parse_grade_file(*c.grade_file(), kit::GradeShape{1, 20});
     std::vector<outcome::Code> codes;  // the outcome each test had
     for (int t = 1; t <= 20; ++t) {
         const Case& k = table[t - 1];
@@ -355,7 +356,7 @@ TEST(Runner, OutcomeFromEvidence) {
         {"sandbox failure beats all", ev([](Evidence& e) { e.sandbox_problem = "x", e.oom_kills = 1; }),
          SANDBOX_FAILURE},
     };
-    const Limits limits;  // CPU 1000 ms
+    const kit::RunLimits limits = kit::RunLimits::defaults();  // CPU 1000 ms
     for (const auto& c : cases) EXPECT_EQ(judge(c.e, limits).code, c.code) << c.name;
 }
 

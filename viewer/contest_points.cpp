@@ -10,6 +10,8 @@
 
 namespace gradeview {
 
+using kit::Error;
+
 TaskPoints read_task_points(const std::string& path_given, const std::string& task) {
     std::error_code ec;
     const std::string path =

@@ -17,6 +17,7 @@
 #include "platform.h"
 
 using namespace gradeview;
+using namespace kit;
 
 namespace {
 
@@ -264,8 +265,8 @@ int main(int argc, char** argv) {
         std::string bytes;
         try {
             bytes = read_grade_bytes(v.file);
-            std::optional<Layout> layout;
-            if (v.points) layout = Layout{v.points->crits, v.points->tests};
+            std::optional<GradeShape> layout;
+            if (v.points) layout = GradeShape{v.points->crits, v.points->tests};
             v.g = parse_grade_file(bytes, layout);
         } catch (const Error& e) {
             std::string what = e.what();

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "table_limits.h"
+#include "test_files.h"
 
 namespace fs = std::filesystem;
 
@@ -25,12 +26,7 @@ std::string crlf(std::string_view text) {
     return s;
 }
 
-std::string time_file(int32_t a, int32_t b) {
-    std::string s;
-    for (int32_t v : {a, b})
-        for (int i = 0; i < 4; ++i) s += static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
-    return s;
-}
+std::string time_file(int32_t a, int32_t b) { return kit::time_file_bytes({a, b}); }
 
 char suffix(int t) { return TEX[t - 1]; }
 

@@ -1,6 +1,6 @@
 #include "text_cells.h"
 
-namespace gradeview {
+namespace kit {
 
 size_t display_width(std::string_view utf8) {
     size_t n = 0;
@@ -20,4 +20,4 @@ std::string csv_field(const std::string& s) {
     return out + "\"";
 }
 
-}  // namespace gradeview
+}  // namespace kit

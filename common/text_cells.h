@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace gradeview {
+namespace kit {
 
 // The width of UTF-8 text in characters (code points).
 size_t display_width(std::string_view utf8);
@@ -16,4 +16,4 @@ std::string pad(const std::string& s, size_t width, bool right);
 // s as one quoted CSV field, its quotes doubled.
 std::string csv_field(const std::string& s);
 
-}  // namespace gradeview
+}  // namespace kit

@@ -4,7 +4,7 @@
 
 #include "library_messages.h"
 
-namespace gradeview {
+namespace kit {
 
 namespace {
 
@@ -115,4 +115,4 @@ std::string sanitize_utf8(std::string_view s) {
     return out;
 }
 
-}  // namespace gradeview
+}  // namespace kit

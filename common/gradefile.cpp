@@ -6,7 +6,7 @@
 
 #include "platform.h"
 
-namespace gradeview {
+namespace kit {
 
 namespace {
 
@@ -137,7 +137,7 @@ bool looks_like_message_line(std::string_view s) {
     return s.size() >= 5 && s[2] == '.' && s[3] >= '0' && s[3] <= '9' && s[4] == ' ';
 }
 
-GradeFile parse_with(const std::vector<std::string_view>& lines, Layout layout) {
+GradeFile parse_with(const std::vector<std::string_view>& lines, GradeShape layout) {
     const int C = layout.crits, N = layout.tests;
     const size_t expected = static_cast<size_t>(C) + static_cast<size_t>(N) * C + 1;
     const std::string shape = count_of(C, "criterion", "criteria") + " and " + count_of(N, "test", "tests");
@@ -272,9 +272,9 @@ std::string read_grade_bytes(const std::string& path) {
     return bytes;
 }
 
-GradeFile parse_grade_file(std::string_view bytes, std::optional<Layout> layout) {
+GradeFile parse_grade_file(std::string_view bytes, std::optional<GradeShape> layout) {
     const std::vector<std::string_view> lines = split_lines(bytes);
     return layout ? parse_with(lines, *layout) : infer(lines);
 }
 
-}  // namespace gradeview
+}  // namespace kit

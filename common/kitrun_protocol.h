@@ -1,4 +1,5 @@
-// kitrun's exit statuses, shared with the tools that start it.
+// What kitrun and the tools that start it agree on: its exit statuses and
+// its parallel slots.
 #pragma once
 
 namespace kitrun_exit {
@@ -10,3 +11,12 @@ constexpr int BAD_CONTEST = 3;  // the contest's files: verseny.dat, a test inpu
 constexpr int NO_PROGRAM = 4;   // <task>.exe is missing; nothing was run or written
 
 }  // namespace kitrun_exit
+
+namespace kit {
+
+// Slots 0..MAX_SLOT run side by side, each with its own uid and control groups.
+constexpr int MAX_SLOT = 63;
+// The unprivileged uid and gid of slot N: SLOT_UID_BASE + N. No account may own them.
+constexpr unsigned SLOT_UID_BASE = 60100;
+
+}  // namespace kit

@@ -11,14 +11,14 @@
 
 #include "table_limits.h"
 
-namespace gradeview {
+namespace kit {
 
 // A file or command-line problem; what() is the whole explanation.
 struct Error : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-struct Layout {
+struct GradeShape {
     int crits = 0;
     int tests = 0;
 };
@@ -46,6 +46,6 @@ std::string read_grade_bytes(const std::string& path);
 
 // Parses the bytes with the given layout, or infers it when none is given.
 // Throws Error naming the first line that does not fit.
-GradeFile parse_grade_file(std::string_view bytes, std::optional<Layout> layout);
+GradeFile parse_grade_file(std::string_view bytes, std::optional<GradeShape> layout);
 
-}  // namespace gradeview
+}  // namespace kit

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace gradeview {
+namespace kit {
 
 // Bytes 0x00-0x7F are ASCII in both code pages and pass unchanged.
 std::string cp852_to_utf8(std::string_view bytes);
@@ -26,4 +26,4 @@ void append_utf8(std::string& out, char32_t cp);
 // U+FFFD (task and file names from the command line go into the output).
 std::string sanitize_utf8(std::string_view bytes);
 
-}  // namespace gradeview
+}  // namespace kit

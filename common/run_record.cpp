@@ -1,0 +1,64 @@
+#include "run_record.h"
+
+namespace kit {
+
+namespace {
+
+using json = nlohmann::json;
+
+const json& member(const json& j, const char* key) {
+    if (!j.contains(key)) throw RecordError(std::string("no \"") + key + "\"");
+    return j.at(key);
+}
+
+template <class T>
+T value(const json& j, const char* key) {
+    const json& v = member(j, key);
+    const bool fits = std::is_same_v<T, bool> ? v.is_boolean()
+                      : std::is_same_v<T, std::string> ? v.is_string()
+                      : std::is_unsigned_v<T> ? v.is_number_unsigned()
+                                               : v.is_number_integer();
+    if (!fits) throw RecordError(std::string("\"") + key + "\" has a value of the wrong type");
+    return v.get<T>();
+}
+
+template <class T>
+std::optional<T> optional_value(const json& j, const char* key) {
+    if (member(j, key).is_null()) return std::nullopt;
+    return value<T>(j, key);
+}
+
+}  // namespace
+
+std::string run_record_text(const RunRecord& r) {
+    const nlohmann::ordered_json j = r;
+    return j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+RunRecord parse_run_record(std::string_view bytes) {
+    const json j = json::parse(bytes, nullptr, false);
+    if (!j.is_object()) throw RecordError("not a JSON object");
+    RunRecord r;
+    r.task = value<std::string>(j, "task");
+    r.test = value<int>(j, "test");
+    const auto code = outcome::find(value<int32_t>(j, "code"));
+    if (!code || code->name != value<std::string>(j, "outcome")) throw RecordError("an unknown outcome");
+    r.code = code->code;
+    r.reason = value<std::string>(j, "reason");
+    r.cpu_ms = value<int64_t>(j, "cpu_ms");
+    r.wall_ms = value<int64_t>(j, "wall_ms");
+    r.peak_memory_kib = optional_value<int64_t>(j, "peak_memory_kib");
+    r.exit_status = optional_value<int>(j, "exit_status");
+    r.signal = optional_value<int>(j, "signal");
+    const json& output = member(j, "output");
+    r.output_from = optional_value<std::string>(output, "from");
+    r.output_bytes = value<uint64_t>(output, "bytes");
+    const json& limits = member(j, "limits");
+    for (const LimitSpec& l : LIMITS) r.limits.*l.field = value<int64_t>(limits, l.key);
+    r.sandbox = value<bool>(j, "sandbox");
+    r.stderr_tail = value<std::string>(j, "stderr");
+    r.stderr_truncated = value<bool>(j, "stderr_truncated");
+    return r;
+}
+
+}  // namespace kit
