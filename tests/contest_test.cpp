@@ -306,6 +306,24 @@ TEST(ContestResults, AUnitGradedBeforeAChangeIsMarkedStale) {
 
 // ---- The job list ---------------------------------------------------------------
 
+// A run record that is not one as the runner writes it (a misspelt key) fails
+// its unit in the results, naming the file: never a blank or zero cell.
+TEST(ContestResults, AMalformedRunRecordFailsItsUnit) {
+    Contest k;
+    k.answer_only();
+    k.program("ann", "answer", ECHO_INPUT);
+    ASSERT_EQ(k.contest({"grade"}).status, 0);
+    std::string record = k.get("k/contestants/ann/answer.run2");
+    record.replace(record.find("\"wall_ms\""), 9, "\"wall_mz\"");
+    k.put("k/contestants/ann/answer.run2", record);
+    const e2e::Result r = k.contest({"results"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("failed"), std::string::npos) << r.out;
+    EXPECT_NE(k.get("k/results/details.csv").find("\"failed\",,,,,,\"answer.run2: not a run record as the runner writes it: no \"\"wall_ms\"\"\""),
+              std::string::npos)
+        << k.get("k/results/details.csv");
+}
+
 TEST(ContestJobs, EveryNameIsOneQuotedWordAndEachCommandRuns) {
     Contest k;
     k.answer_only();

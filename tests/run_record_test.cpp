@@ -1,0 +1,63 @@
+// The run record: written and read back through one definition, and a
+// record with any key missing, misspelt or of the wrong type refused.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "run_record.h"
+
+namespace {
+
+kit::RunRecord sample() {
+    kit::RunRecord r;
+    r.task = "alpha";
+    r.test = 3;
+    r.code = outcome::TIME_LIMIT;
+    r.reason = "CPU time 1200 ms above the limit";
+    r.cpu_ms = 1200;
+    r.wall_ms = 1300;
+    r.peak_memory_kib = 2048;
+    r.signal = 9;
+    r.output_bytes = 0;
+    r.limits = kit::RunLimits::defaults();
+    r.sandbox = true;
+    r.stderr_tail = "oops\n";
+    return r;
+}
+
+TEST(RunRecord, ReadsBackWhatItWrites) {
+    const std::string text = kit::run_record_text(sample());
+    EXPECT_EQ(text.substr(0, 45), "{\n  \"task\": \"alpha\",\n  \"test\": 3,\n  \"outcome\"");
+    const kit::RunRecord back = kit::parse_run_record(text);
+    EXPECT_EQ(kit::run_record_text(back), text);
+    EXPECT_EQ(back.outcome_name(), "TLE");
+    EXPECT_FALSE(back.exit_status);
+    EXPECT_EQ(back.signal, 9);
+    EXPECT_FALSE(back.output_from);
+}
+
+TEST(RunRecord, RefusesAnythingButAWholeRecord) {
+    const nlohmann::json whole = nlohmann::json::parse(kit::run_record_text(sample()));
+    struct Case {
+        const char* name;
+        void (*spoil)(nlohmann::json&);
+    } cases[] = {
+        {"misspelt key", [](nlohmann::json& j) { j["cpu_msec"] = j["cpu_ms"]; j.erase("cpu_ms"); }},
+        {"missing limit", [](nlohmann::json& j) { j["limits"].erase("processes"); }},
+        {"missing output size", [](nlohmann::json& j) { j["output"].erase("bytes"); }},
+        {"text for a number", [](nlohmann::json& j) { j["wall_ms"] = "1300"; }},
+        {"null for a number", [](nlohmann::json& j) { j["cpu_ms"] = nullptr; }},
+        {"unknown outcome", [](nlohmann::json& j) { j["outcome"] = "XYZ"; }},
+        {"outcome unlike its code", [](nlohmann::json& j) { j["outcome"] = "OK"; }},
+        {"negative size", [](nlohmann::json& j) { j["output"]["bytes"] = -1; }},
+        {"not an object", [](nlohmann::json& j) { j = nlohmann::json::array(); }},
+    };
+    for (const Case& c : cases) {
+        nlohmann::json j = whole;
+        c.spoil(j);
+        EXPECT_THROW(kit::parse_run_record(j.dump()), kit::RecordError) << c.name;
+    }
+    EXPECT_THROW(kit::parse_run_record("{\"task\": "), kit::RecordError);
+}
+
+}  // namespace
