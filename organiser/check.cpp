@@ -47,14 +47,15 @@ public:
 
     std::vector<std::string> run() {
         problems_ = s_.structure_problems();
+        for (const std::string& p : s_.layout.not_contestants(false)) problems_.push_back(p);
         if (s_.description.fault) return problems_;
         for (const TaskConfig& t : s_.config.tasks) {
             const ContestTask* b = s_.description.find(t.name);
             const std::string checker = find_program(t.checker, s_.layout.root.string());
-            if (!b || !b->within_tables() || b->tests < 1 || b->crits < 1 || checker.empty()) continue;
+            if (!b || !b->within_tables() || b->tests < 1 || b->crits < 1 || checker.empty() || !s_.test_files_ok(t)) continue;
             const size_t before = problems_.size();
             try {
-                if (test_files(t, *b) && references(t, *b) && t.model) model(t, *b);
+                if (references(t, *b) && t.model) model(t, *b);
             } catch (const std::exception& e) {
                 problems_.push_back(task_at(t) + e.what());
             }
@@ -71,27 +72,6 @@ private:
     }
     fs::path test_file(const TaskConfig& t, int n, std::string (*name)(const std::string&, int)) const {
         return s_.layout.tests() / name(t.name, n);
-    }
-    std::string dat_line(const ContestTask& b) const {
-        return s_.layout.shown(s_.layout.description()) + " line " + std::to_string(b.line);
-    }
-
-    // Every test input and reference output is there and a regular file.
-    bool test_files(const TaskConfig& t, const ContestTask& b) {
-        bool ok = true;
-        for (int n = 1; n <= b.tests; ++n)
-            for (const auto& [name, what] : {std::pair{&kit::test_input, "test input"},
-                                             std::pair{&kit::reference_output, "reference output"}}) {
-                const fs::path p = test_file(t, n, name);
-                std::error_code ec;
-                const auto st = fs::status(p, ec);
-                if (fs::is_regular_file(st)) continue;
-                problems_.push_back(s_.layout.shown(p) + ": " + (fs::exists(st) ? "not a regular file" : "missing") +
-                                    ": the " + what + " of test " + std::to_string(n) + " of task \"" + t.name + "\" (" +
-                                    dat_line(b) + ")");
-                ok = false;
-            }
-        return ok;
     }
 
     // A fresh directory in the scratch space for the runs of a checker; as
@@ -133,7 +113,7 @@ private:
             put(dir / kit::time_file(t.name, n), kit::time_file_bytes({0, outcome::OK}));
         }
         const Unit u = trial(t, b, dir);
-        UnitWork w(u);
+        UnitWork w(u, u.dir);
         run_steps(w, CHECKING_STEPS);
         if (!w.grades) {
             reference_crash(t, b, u, w);
@@ -159,7 +139,7 @@ private:
         for (int n = 1; n <= b.tests; ++n) fs::remove(output_in(u.dir, t, n));
         for (int n = 1; n <= b.tests; ++n) {
             copy_over(test_file(t, n, kit::reference_output), output_in(u.dir, t, n));
-            UnitWork w(u);
+            UnitWork w(u, u.dir);
             run_steps(w, CHECKING_STEPS);
             if (!w.grades) {
                 problems_.push_back(s_.layout.shown(test_file(t, n, kit::reference_output)) + " or " +
@@ -187,8 +167,8 @@ private:
         fs::permissions(u.program(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                          fs::perms::others_read | fs::perms::others_exec);
         const Slot slot = take_slot();
-        UnitWork w(u, {}, slot.number);
-        run_steps(w, GRADING_STEPS);
+        UnitWork w(u, u.dir, {}, slot.number);
+        run_steps(w, TRIAL_STEPS);
         if (!w.grades) {
             const bool checker_stopped = w.ran.started && w.ran.status == kitrun_exit::RAN;
             problems_.push_back(at + (checker_stopped ? no_grades(t, w) + " on the model solution's outputs" : w.record.problem));

@@ -2,12 +2,22 @@
 
 #include <toml++/toml.h>
 
+#include "test_files.h"
+
 #include <algorithm>
 #include <cctype>
 
 namespace contest {
 
 namespace {
+
+// The longest task name whose files' names (".unit" the longest suffix) fit a file name of 255 bytes.
+constexpr size_t MAX_TASK_NAME = 255 - kit::LONGEST_SUFFIX;
+
+bool plain_file_name(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos && name.size() <= MAX_TASK_NAME;
+}
 
 class Reader {
 public:
@@ -99,6 +109,10 @@ private:
         t.name = std::string(name.str());
         const std::string where = task_key(t.name);
         t.line = static_cast<int>(name.source().begin.line);
+        if (!plain_file_name(t.name))
+            fail(t.line, where,
+                 "not a plain file name (no \"/\", not \".\" or \"..\", no NUL byte, at most " +
+                     std::to_string(MAX_TASK_NAME) + " bytes): the task's files are named after it");
         t.limits = defaults;
         for (const auto& [key, value] : table(node, where)) {
             const std::string k(key.str());

@@ -42,8 +42,46 @@ std::optional<std::vector<Unit>> chosen(const Session& s, const Selection& sel) 
     }
 }
 
-bool needs_run(const Unit& u, const Selection& sel, const std::string& stamp) {
-    return sel.all || !sel.tests.empty() || !unit_current(u, stamp);
+// A unit to grade: the fingerprint of its inputs, and the tests to run.
+struct Todo {
+    const Unit* unit;
+    std::string stamp;
+    std::vector<int> tests;  // all when empty
+};
+
+// Whether the unit is graded, and on which tests: only the chosen ones when
+// the rest of its results come from the same program and data; else all,
+// and the organiser is told.
+std::optional<Todo> todo_of(const Unit& u, const Selection& sel) {
+    std::string stamp = unit_stamp(u);
+    const bool current = unit_current(u, stamp);
+    if (!sel.all && sel.tests.empty() && current) return std::nullopt;
+    if (!sel.tests.empty() && !current)
+        say(utf8(u.label()) + ": not graded from its present program, tests and settings: every test is run");
+    return Todo{&u, std::move(stamp), current ? sel.tests : std::vector<int>{}};
+}
+
+// Every entry of contestants/ that is no contestant, named once.
+void name_not_contestants(const Layout& layout) {
+    for (const std::string& line : layout.not_contestants()) say(utf8(line));
+}
+
+// Whether this machine can run the units, asked of the runner once before
+// any unit runs, so that a machine fault changes no unit. Told when not.
+bool machine_ready(const Session& s, const Selection& sel) {
+    const std::string runner = find_program("kitrun", s.layout.root.string());
+    if (runner.empty()) {
+        say(not_installed("the runner kitrun") + "; nothing was graded");
+        return false;
+    }
+    const Slot slot = take_slot();
+    std::vector<std::string> probe{runner, "--probe", "--slot", std::to_string(slot.number)};
+    if (sel.no_sandbox) probe.push_back("--no-sandbox");
+    const Finished f = run_program(probe, s.layout.root.string());
+    if (f.started && f.status == 0) return true;
+    say("the runner cannot run programs on this machine: " + (f.started ? line_from(f.output, "kitrun:") : f.output) +
+        "; nothing was graded");
+    return false;
 }
 
 std::string unit_line(const Unit& u, const UnitRecord& r) {
@@ -55,6 +93,11 @@ std::string unit_line(const Unit& u, const UnitRecord& r) {
 // Gathers and writes the results; false (told) when they cannot be written.
 bool publish(const Session& s) {
     const Results r = collect(s.layout, s.config, s.description);
+    // An interrupted gathering (a file that would not end) publishes nothing.
+    if (interrupted()) {
+        say("interrupted: no results were written");
+        return false;
+    }
     try {
         write_results(s.layout, r);
     } catch (const std::exception& e) {
@@ -72,18 +115,20 @@ bool publish(const Session& s) {
 }  // namespace
 
 int cmd_grade(const std::string& dir, const Selection& sel, unsigned jobs) {
+    watch_interrupts();
     const std::optional<Session> o = open_for_grading(dir);
     if (!o) return EXIT_CANNOT;
     const Session& s = *o;
     const auto lock = lock_contest(s.layout, FileLock::EXCLUSIVE);
     if (!lock) return EXIT_CANNOT;
+    name_not_contestants(s.layout);
     const auto units = chosen(s, sel);
     if (!units) return EXIT_CANNOT;
-    std::vector<std::pair<const Unit*, std::string>> todo;  // with the fingerprint of its inputs
-    for (const Unit& u : *units) {
-        std::string stamp = unit_stamp(u);
-        if (needs_run(u, sel, stamp)) todo.emplace_back(&u, std::move(stamp));
-    }
+    std::vector<Todo> todo;
+    for (const Unit& u : *units)
+        if (auto t = todo_of(u, sel)) todo.push_back(std::move(*t));
+    if (interrupted()) return EXIT_INTERRUPTED;
+    if (!todo.empty() && !machine_ready(s, sel)) return EXIT_CANNOT;
     const unsigned workers = std::max(1u, std::min<unsigned>(jobs, static_cast<unsigned>(todo.size())));
     if (todo.empty())
         std::printf("0 of %zu units to grade: nothing changed since they were graded\n", units->size());
@@ -91,14 +136,13 @@ int cmd_grade(const std::string& dir, const Selection& sel, unsigned jobs) {
         std::printf("%zu of %zu units to grade, %u at a time\n", todo.size(), units->size(), workers);
     std::fflush(stdout);
 
-    watch_interrupts();
     Progress progress(todo.size(), isatty(2));
     std::atomic<size_t> next{0};
     auto worker = [&] {
         const Slot slot = take_slot();
         for (size_t i; !interrupted() && (i = next++) < todo.size();) {
-            const Unit& u = *todo[i].first;
-            const UnitRecord r = grade_unit(u, sel.tests, slot.number, todo[i].second);
+            const Unit& u = *todo[i].unit;
+            const UnitRecord r = grade_unit(u, todo[i].tests, slot.number, todo[i].stamp);
             if (r.state == kit::UnitState::INTERRUPTED) break;
             progress.done(unit_line(u, r), r.state == kit::UnitState::FAILED);
         }
@@ -111,11 +155,12 @@ int cmd_grade(const std::string& dir, const Selection& sel, unsigned jobs) {
         say("interrupted: the finished units are kept; the next run goes on from there");
         return EXIT_INTERRUPTED;
     }
-    if (!publish(s)) return EXIT_CANNOT;
+    if (!publish(s)) return interrupted() ? EXIT_INTERRUPTED : EXIT_CANNOT;
     return progress.failures() ? EXIT_PROBLEMS : 0;
 }
 
 int cmd_unit(const std::string& dir, const std::string& contestant, const std::string& task, const Selection& sel) {
+    watch_interrupts();
     const std::optional<Session> o = open_for_grading(dir);
     if (!o) return EXIT_CANNOT;
     const Session& s = *o;
@@ -126,27 +171,30 @@ int cmd_unit(const std::string& dir, const std::string& contestant, const std::s
     one.tasks = {task};
     const auto units = chosen(s, one);
     if (!units) return EXIT_CANNOT;
-    const Unit& u = units->front();
-    const std::string stamp = unit_stamp(u);
-    if (!needs_run(u, one, stamp)) {
-        std::printf("%s: up to date\n", utf8(u.label()).c_str());
+    const std::optional<Todo> todo = todo_of(units->front(), one);
+    if (!todo) {
+        std::printf("%s: up to date\n", utf8(units->front().label()).c_str());
         return 0;
     }
-    watch_interrupts();
+    if (interrupted()) return EXIT_INTERRUPTED;
+    const Unit& u = *todo->unit;
     const Slot slot = take_slot();
-    const UnitRecord r = grade_unit(u, one.tests, slot.number, stamp);
+    const UnitRecord r = grade_unit(u, todo->tests, slot.number, todo->stamp);
     if (r.state == kit::UnitState::INTERRUPTED) return EXIT_INTERRUPTED;
     std::printf("%s\n", unit_line(u, r).c_str());
     return r.state == kit::UnitState::FAILED ? EXIT_PROBLEMS : 0;
 }
 
 int cmd_results(const std::string& dir) {
+    watch_interrupts();
     const std::optional<Session> o = open_for_grading(dir);
     if (!o) return EXIT_CANNOT;
     // Not beside a grading run, which is writing what is read here.
     const auto lock = lock_contest(o->layout, FileLock::EXCLUSIVE);
     if (!lock) return EXIT_CANNOT;
-    return publish(*o) ? 0 : EXIT_CANNOT;
+    name_not_contestants(o->layout);
+    if (!publish(*o)) return interrupted() ? EXIT_INTERRUPTED : EXIT_CANNOT;
+    return 0;
 }
 
 }  // namespace contest

@@ -1,7 +1,8 @@
 #include "hashing.h"
 
 #include <cstdio>
-#include <fstream>
+
+#include "regular_file.h"
 
 namespace contest {
 
@@ -19,18 +20,15 @@ void Hasher::add_piece(std::string_view bytes) {
 }
 
 void Hasher::add_file(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) {
-        add_piece("(absent)");
-        return;
+    // Never opened unless it is a regular file: a FIFO or a device in a
+    // program's or a test's place must not hang or feed the fingerprint.
+    try {
+        add("file:");
+        if (!kit::read_chunks(p.string(), [this](std::string_view chunk) { add(chunk); })) add_piece("(absent)");
+        add(";");
+    } catch (const kit::FileProblem&) {
+        add_piece("(not a regular file)");
     }
-    add("file:");
-    char buf[65536];
-    while (in) {
-        in.read(buf, sizeof buf);
-        add(std::string_view(buf, static_cast<size_t>(in.gcount())));
-    }
-    add(";");
 }
 
 std::string Hasher::hex() const {

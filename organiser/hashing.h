@@ -14,7 +14,7 @@ public:
     void add(std::string_view bytes);
     // Each piece is added with its length, so that pieces cannot run together.
     void add_piece(std::string_view bytes);
-    // The file's bytes, or a mark of its absence.
+    // The file's bytes, or a mark of its absence or of a name that is no regular file.
     void add_file(const std::filesystem::path& p);
     std::string hex() const;
 

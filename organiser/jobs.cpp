@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "commands.h"
+#include "results.h"
 #include "session.h"
 #include "shell_quote.h"
 
@@ -32,6 +33,7 @@ std::string unit_command(const std::string& program, const Selection& sel, const
 int cmd_jobs(const std::string& dir, const Selection& sel, const std::string& program) {
     const std::optional<Session> s = open_for_grading(dir);
     if (!s) return EXIT_CANNOT;
+    for (const std::string& line : s->layout.not_contestants()) std::fprintf(stderr, "contest: %s\n", utf8(line).c_str());
     std::vector<Unit> units;
     try {
         units = s->select_units(sel);

@@ -6,8 +6,11 @@
 //   <contest>/contestants/<name>/<task>.exe   one directory per contestant
 //   <contest>/results/                  ranking.csv, details.csv, results.json, results.html
 //   <contest>/.contest/                 the lock and the organiser's scratch space
+//   <contest>/.contest/units/<name>/<task>.unit   what contest recorded of a unit
 //
-// Directories under contestants/ whose name begins with a dot are not contestants.
+// Directories under contestants/ whose name begins with a dot are not
+// contestants; any other entry that is not a directory (a file, a symbolic
+// link) is no contestant either, and is named as such.
 #pragma once
 
 #include <filesystem>
@@ -31,6 +34,8 @@ struct Layout {
     fs::path results() const { return root / "results"; }
     fs::path scratch() const { return root / ".contest"; }
     fs::path lock() const { return scratch() / "lock"; }
+    // Kept apart from the contestant's directory, where a submission could plant one.
+    fs::path unit_record(const std::string& contestant, const std::string& task) const;
 
     // How a path inside the contest reads relative to the contest directory,
     // for messages: "tests/answer.ki3".
@@ -42,6 +47,12 @@ struct Layout {
 
     // The contestants' names, sorted by their bytes.
     std::vector<std::string> contestant_names() const;
+
+    // Each entry of contestants/ that is not a contestant, with why:
+    // "contestants/x: a symbolic link, not a directory: not graded". Those
+    // whose name begins with a dot are left out on purpose, and only
+    // listed when dotted is true.
+    std::vector<std::string> not_contestants(bool dotted = true) const;
 };
 
 // The longest path a checker keeps (it cuts longer ones).

@@ -48,6 +48,10 @@ TaskResult task_result(const Layout& layout, const TaskInfo& info, const TaskCon
     tr.problem = rec->problem;
     if (rec->state == kit::UnitState::FAILED) return tr;
     tr.stale = rec->stamp != unit_stamp(u);
+    tr.regrade_problem = rec->regrade_problem;
+    // Only the files this unit's grading left count, not ones put there since.
+    if (rec->files != files_stamp(u))
+        return failed(tr, u.layout->shown(u.grade_file()) + " or its run records changed since they were graded");
     kit::GradeFile g;
     try {
         g = kit::parse_grade_file(kit::read_grade_bytes(u.grade_file().string()),
@@ -131,7 +135,7 @@ std::string ranking_text(const Results& r) {
         out += "  " + pad(utf8(t.name), task_w.back(), true);
     }
     out += "  " + pad("total", 9, true) + "\n";
-    bool any_stale = false;
+    bool any_stale = false, any_regrade = false;
     for (const auto& c : r.contestants) {
         out += pad(std::to_string(c.place), 5, true) + "  " + pad(utf8(c.name), name_w, false);
         for (size_t i = 0; i < c.tasks.size(); ++i) {
@@ -140,11 +144,13 @@ std::string ranking_text(const Results& r) {
                                : t.state == kit::TaskState::NOT_GRADED ? "-"
                                                                        : std::to_string(t.points);
             if (t.stale) cell += "*", any_stale = true;
+            if (!t.regrade_problem.empty()) cell += "!", any_regrade = true;
             out += "  " + pad(cell, task_w[i], true);
         }
         out += "  " + pad(std::to_string(c.total) + "/" + std::to_string(c.max), 9, true) + "\n";
     }
     if (any_stale) out += STALE_NOTE + std::string("\n");
+    if (any_regrade) out += REGRADE_NOTE + std::string("\n");
     return out;
 }
 

@@ -43,6 +43,7 @@ struct TaskResult {
     kit::TaskState state = kit::TaskState::NOT_GRADED;
     std::string problem;  // why it failed
     bool stale = false;   // graded from inputs that have changed since
+    std::string regrade_problem;  // the last grading failed for this reason; the grades are the earlier ones
     long points = 0, max = 0;
     std::vector<TestResult> tests;  // empty unless graded
 };
@@ -61,6 +62,8 @@ struct Results {
 
 // What a stale unit's mark means, below the ranking.
 inline constexpr char STALE_NOTE[] = "* graded before its program, tests or settings changed: contest grade grades it again";
+// What the mark of a unit whose last grading failed means.
+inline constexpr char REGRADE_NOTE[] = "! its last grading failed (not for the contestant's fault): the points are the earlier grading's";
 
 // Reads every contestant's results of every configured task.
 Results collect(const Layout& layout, const Config& config, const Contest& description);

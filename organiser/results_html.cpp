@@ -62,6 +62,9 @@ std::string task_cell(const TaskResult& t) {
         case kit::TaskState::NO_PROGRAM: return "<td class=\"n none\" title=\"no program\">0</td>";
         case kit::TaskState::GRADED: break;
     }
+    if (!t.regrade_problem.empty())
+        return "<td class=\"n failed\" title=\"" + esc(REGRADE_NOTE) + ": " + esc(t.regrade_problem) + "\">" +
+               std::to_string(t.points) + "!</td>";
     if (t.stale) return "<td class=\"n stale\" title=\"" + esc(STALE_NOTE) + "\">" + std::to_string(t.points) + "*</td>";
     return "<td class=\"n" + std::string(t.points == t.max ? " right" : "") + "\">" + std::to_string(t.points) + "</td>";
 }

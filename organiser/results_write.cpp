@@ -81,6 +81,7 @@ nlohmann::json results_json(const Results& r) {
             nlohmann::json tj{{"task", utf8(t.task)}, {"state", kit::name_of(t.state)}, {"points", t.points}, {"max", t.max}, {"tests", tests}};
             if (!t.problem.empty()) tj["problem"] = utf8(t.problem);
             if (t.stale) tj["stale"] = true;
+            if (!t.regrade_problem.empty()) tj["regrade_failed"] = utf8(t.regrade_problem);
             ts.push_back(tj);
         }
         ranking.push_back({{"place", c.place}, {"contestant", utf8(c.name)}, {"total", c.total}, {"max", c.max}, {"tasks", ts}});

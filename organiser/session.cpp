@@ -5,6 +5,7 @@
 
 #include "gradefile.h"
 #include "process.h"
+#include "test_files.h"
 
 namespace contest {
 
@@ -18,6 +19,27 @@ std::string line_of(const std::string& file, int line) { return file + ": line "
 
 Session::Session(const std::string& dir)
     : layout(dir), config(read_config(layout.config(), "contest.toml")), description(read_contest(layout.description().string())) {}
+
+void Session::test_file_problems(const TaskConfig& t, const ContestTask& b, std::vector<std::string>& out) const {
+    const std::string dat = layout.shown(layout.description()) + " line " + std::to_string(b.line);
+    for (int n = 1; n <= b.tests; ++n)
+        for (const auto& [name, what] : {std::pair{&kit::test_input, "test input"},
+                                         std::pair{&kit::reference_output, "reference output"}}) {
+            const fs::path p = layout.tests() / name(t.name, n);
+            std::error_code ec;
+            const auto st = fs::status(p, ec);
+            if (fs::is_regular_file(st)) continue;
+            out.push_back(layout.shown(p) + ": " + (fs::exists(st) ? "not a regular file" : "missing") + ": the " + what +
+                          " of test " + std::to_string(n) + " of task \"" + t.name + "\" (" + dat + ")");
+        }
+}
+
+bool Session::test_files_ok(const TaskConfig& t) const {
+    const ContestTask* b = description.find(t.name);
+    std::vector<std::string> out;
+    if (b && b->within_tables()) test_file_problems(t, *b, out);
+    return out.empty();
+}
 
 std::vector<std::string> Session::structure_problems() const {
     std::vector<std::string> out;
@@ -46,6 +68,7 @@ std::vector<std::string> Session::structure_problems() const {
         if (find_program(t.checker, layout.root.string()).empty())
             out.push_back(line_of(config.shown, t.checker_line) + task_key(t.name) + ".checker: " + t.checker +
                           " is not installed (looked beside contest and along PATH)");
+        if (block->within_tables()) test_file_problems(t, *block, out);
     }
     for (size_t i = 0; i < description.tasks.size(); ++i) {
         const ContestTask& b = description.tasks[i];
@@ -61,9 +84,13 @@ std::vector<std::string> Session::structure_problems() const {
 
 std::vector<Unit> Session::select_units(const Selection& sel) const {
     const std::vector<std::string> everyone = layout.contestant_names();
-    for (const std::string& c : sel.contestants)
-        if (std::find(everyone.begin(), everyone.end(), c) == everyone.end())
-            throw ContestError("no contestant directory " + layout.shown(layout.contestant(c)));
+    for (const std::string& c : sel.contestants) {
+        if (std::find(everyone.begin(), everyone.end(), c) != everyone.end()) continue;
+        const std::string shown = layout.shown(layout.contestant(c));
+        for (const std::string& why : layout.not_contestants())
+            if (why.rfind(shown + ": ", 0) == 0) throw ContestError(why);
+        throw ContestError("no contestant directory " + shown);
+    }
     for (const std::string& t : sel.tasks)
         if (!config.find(t)) throw ContestError("no task \"" + t + "\" in " + config.shown);
     std::vector<Unit> units;

@@ -40,12 +40,20 @@ struct Session {
     // One line per problem of the configuration against the contest
     // description: a configured task without a block or beyond the tables,
     // a block without a configured task, a repeated block, a path a checker
-    // would cut, a checker that is not installed.
+    // would cut, a checker that is not installed, a test input or reference
+    // output that is missing or no regular file.
     std::vector<std::string> structure_problems() const;
+
+    // Whether every test input and reference output of the task is there and
+    // a regular file (structure_problems names each that is not).
+    bool test_files_ok(const TaskConfig& t) const;
 
     // The selected units, contestant by contestant, each task in the order of
     // the configuration. Throws ContestError for a name or test that is not there.
     std::vector<Unit> select_units(const Selection& sel) const;
+
+private:
+    void test_file_problems(const TaskConfig& t, const ContestTask& b, std::vector<std::string>& out) const;
 };
 
 // Opens the contest for grading: every problem is told on standard error,

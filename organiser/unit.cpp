@@ -2,12 +2,12 @@
 
 #include <atomic>
 #include <csignal>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "atomic_file.h"
 #include "hashing.h"
 #include "process.h"
+#include "regular_file.h"
 #include "table_limits.h"
 
 namespace contest {
@@ -53,13 +53,21 @@ std::string unit_stamp(const Unit& u) {
     return h.hex();
 }
 
+std::string files_stamp(const Unit& u) {
+    Hasher h;
+    h.add_file(u.grade_file());
+    for (int t = 1; t <= u.block->tests && t <= MAXTEST; ++t) h.add_file(u.run_record(t));
+    return h.hex();
+}
+
 std::optional<UnitRecord> read_record(const Unit& u) {
-    std::ifstream in(u.record_file(), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes(4096, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<size_t>(in.gcount()));
-    const nlohmann::json j = nlohmann::json::parse(bytes, nullptr, false);
+    std::optional<std::string> bytes;
+    try {
+        bytes = kit::read_regular(u.record_file().string(), 65536);
+    } catch (const kit::FileProblem&) {
+    }
+    if (!bytes) return std::nullopt;
+    const nlohmann::json j = nlohmann::json::parse(*bytes, nullptr, false);
     if (!j.is_object() || !j.contains("state") || !j["state"].is_string()) return std::nullopt;
     const auto state = kit::recorded_unit_state(j["state"].get<std::string>());
     if (!state) return std::nullopt;
@@ -67,6 +75,8 @@ std::optional<UnitRecord> read_record(const Unit& u) {
     r.state = *state;
     if (j.contains("stamp") && j["stamp"].is_string()) r.stamp = j["stamp"];
     if (j.contains("problem") && j["problem"].is_string()) r.problem = j["problem"];
+    if (j.contains("files") && j["files"].is_string()) r.files = j["files"];
+    if (j.contains("regrade_problem") && j["regrade_problem"].is_string()) r.regrade_problem = j["regrade_problem"];
     r.no_sandbox = j.contains("no_sandbox") && j["no_sandbox"] == true;
     return r;
 }
@@ -74,8 +84,11 @@ std::optional<UnitRecord> read_record(const Unit& u) {
 UnitRecord write_record(const Unit& u, UnitRecord rec) {
     if (rec.state == kit::UnitState::INTERRUPTED) return rec;
     nlohmann::json j{{"state", kit::name_of(rec.state)}, {"stamp", rec.stamp}, {"problem", rec.problem}};
-    if (u.no_sandbox) j["no_sandbox"] = true;
+    if (rec.no_sandbox) j["no_sandbox"] = true;
+    if (!rec.files.empty()) j["files"] = rec.files;
+    if (!rec.regrade_problem.empty()) j["regrade_problem"] = rec.regrade_problem;
     try {
+        std::filesystem::create_directories(u.record_file().parent_path());
         write_atomically(u.record_file(), j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
     } catch (const std::exception& e) {
         rec.state = kit::UnitState::FAILED;
@@ -86,9 +99,8 @@ UnitRecord write_record(const Unit& u, UnitRecord rec) {
 
 bool unit_current(const Unit& u, const std::string& stamp) {
     const auto r = read_record(u);
-    std::error_code ec;
-    return r && r->state != kit::UnitState::FAILED && r->stamp == stamp &&
-           std::filesystem::is_regular_file(u.grade_file(), ec);
+    return r && r->state != kit::UnitState::FAILED && r->regrade_problem.empty() && r->stamp == stamp &&
+           r->files == files_stamp(u);
 }
 
 }  // namespace contest

@@ -1,8 +1,9 @@
 // One unit of work: one contestant and one task. The runner runs the
 // contestant's program on the task's tests, then the task's checker grades
-// them in the unit's directory; everything it writes lies there: the
-// runner's outputs, time files and run records, the grade file, and the
-// unit's record <task>.unit (its state and the fingerprint of its inputs).
+// them, both in a directory of their own; what they wrote then goes to the
+// contestant's directory at once: the outputs, time files and run records,
+// and the grade file. The unit's record (its state, the fingerprint of its
+// inputs and of the files it left) is kept in the contest's scratch space.
 #pragma once
 
 #include <filesystem>
@@ -21,8 +22,10 @@ namespace contest {
 struct UnitRecord {
     kit::UnitState state = kit::UnitState::FAILED;
     std::string stamp;    // fingerprint of the inputs it was graded from
-    std::string problem;  // why it failed, for a failed unit
+    std::string problem;  // why it failed, for a failed unit; for a graded one, what was amiss
     bool no_sandbox = false;  // run without the runner's sandbox
+    std::string files;    // fingerprint of the grade file and run records it left
+    std::string regrade_problem;  // why the last grading failed; the grades are the earlier ones
 };
 
 struct Unit {
@@ -35,7 +38,7 @@ struct Unit {
 
     std::filesystem::path program() const { return dir / kit::program_file(task->name); }
     std::filesystem::path grade_file() const { return dir / kit::grade_file(task->name); }
-    std::filesystem::path record_file() const { return dir / kit::unit_record_file(task->name); }
+    std::filesystem::path record_file() const { return layout->unit_record(contestant, task->name); }
     std::filesystem::path run_record(int test) const { return dir / kit::run_record_file(task->name, test); }
     std::string label() const { return contestant + "/" + task->name; }
 };
@@ -49,6 +52,10 @@ Unit contestant_unit(const Layout& layout, const std::string& contestant, const 
 // the contestant's program and the checker program (found as a run finds it).
 std::string unit_stamp(const Unit& u);
 
+// The fingerprint of the files a graded unit left in the contestant's
+// directory that its results are read from: the grade file and run records.
+std::string files_stamp(const Unit& u);
+
 // The record the unit's last run left, if any and readable.
 std::optional<UnitRecord> read_record(const Unit& u);
 
@@ -56,7 +63,8 @@ std::optional<UnitRecord> read_record(const Unit& u);
 // cannot be written fails the unit.
 UnitRecord write_record(const Unit& u, UnitRecord rec);
 
-// True when the unit was graded from inputs of this fingerprint and its grade file is there.
+// True when the unit was graded from inputs of this fingerprint and its
+// files are the ones it left.
 bool unit_current(const Unit& u, const std::string& stamp);
 
 // Set from a signal handler: the run was interrupted (Ctrl-C).

@@ -1,10 +1,12 @@
 // Grading a unit, step by step: each step does one thing to the unit's
 // work and says whether the next may follow. contest grade and contest unit
-// grade a contestant's unit with them and record it; contest check grades
-// the model solution's unit with the same steps, and the reference outputs
-// with the checker's steps alone.
+// grade a contestant's unit in a directory of its own and deliver what it
+// made to the contestant's directory at once; contest check grades the model
+// solution's unit in its scratch directory, and the reference outputs with
+// the checker's steps alone.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,27 +19,37 @@ namespace contest {
 
 // What the steps of one unit share.
 struct UnitWork {
-    explicit UnitWork(const Unit& u, std::vector<int> t = {}, int s = 0) : unit(u), tests(std::move(t)), slot(s) {}
+    UnitWork(const Unit& u, std::filesystem::path where, std::vector<int> t = {}, int s = 0)
+        : unit(u), work(std::move(where)), tests(std::move(t)), slot(s) {}
 
     const Unit& unit;
-    std::vector<int> tests;  // the tests to run; all when empty
-    int slot = 0;            // the runner slot this unit holds
+    std::filesystem::path work;   // where the runner and the checker run
+    std::vector<int> tests;       // the tests to run; all when empty
+    int slot = 0;                 // the runner slot this unit holds
     std::string runner, checker;  // the programs, once found
-    Finished ran;            // the runner's end
-    Finished checked;        // the checker's end
+    Finished ran;                 // the runner's end
+    Finished checked;             // the checker's end
     std::optional<kit::GradeFile> grades;
-    UnitRecord record;       // the state so far and, when a step stops, why
+    UnitRecord record;            // the state so far and, when a step stops, why
+    bool touched = false;         // the contestant's directory was changed
+
+    std::filesystem::path file(const std::string& name) const { return work / name; }
 };
 
 // A step: false stops the unit, with its record saying why.
 using Step = bool (*)(UnitWork&);
 
 bool find_programs(UnitWork& w);  // the runner and the checker, installed
+bool stage(UnitWork& w);          // the program (and the earlier outputs of the tests not run) into the work directory
 bool run_tests(UnitWork& w);      // the runner runs the program on the tests
 bool run_checker(UnitWork& w);    // the checker grades the outputs into the grade file
 bool read_grades(UnitWork& w);    // the grade file read back, as the task's tables give it
+bool deliver(UnitWork& w);        // what the unit made, into the contestant's directory
 
-inline constexpr Step GRADING_STEPS[] = {find_programs, run_tests, run_checker, read_grades};
+// A contestant's unit, graded apart and delivered whole.
+inline constexpr Step GRADING_STEPS[] = {find_programs, stage, run_tests, run_checker, read_grades, deliver};
+// A unit whose program already lies in its work directory (contest check's model solution).
+inline constexpr Step TRIAL_STEPS[] = {find_programs, run_tests, run_checker, read_grades};
 // Grading outputs that are already there (the reference outputs).
 inline constexpr Step CHECKING_STEPS[] = {run_checker, read_grades};
 
@@ -51,7 +63,9 @@ void run_steps(UnitWork& w, const Step (&steps)[N]) {
 
 // Grades a contestant's unit on the given tests (all when empty) with a
 // runner slot of this machine and records the result with stamp, the
-// fingerprint of its inputs taken before the run. Never throws.
+// fingerprint of its inputs taken before the run. A unit that fails keeps
+// the grades of its last grading, if it has any, marked as not regraded.
+// Never throws.
 UnitRecord grade_unit(const Unit& u, const std::vector<int>& tests, int slot, const std::string& stamp);
 
 // The runner's command line: the task's limits, the slot, the directories.

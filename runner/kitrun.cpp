@@ -36,6 +36,7 @@ struct Options {
     kit::RunLimits limits = kit::RunLimits::defaults();
     bool wall_given = false;
     bool no_sandbox = false;
+    bool probe = false;
     std::string test_dir, contestant_dir, task;
     std::vector<int> tests;
 };
@@ -89,7 +90,24 @@ void remove_stale(const Options& o, const std::vector<int>& tests) {
     files::remove(dir + kit::grade_file(o.task));
 }
 
+// The runner this machine gives, on the options' slot; Stop when it cannot.
+std::unique_ptr<Runner> make_runner(const Options& o) {
+    // Orphans of a run come to kitrun, which waits for them (see watch).
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    try {
+        return o.no_sandbox ? make_direct_runner(o.limits) : make_sandbox_runner(o.limits);
+    } catch (const Unavailable& u) {
+        throw Stop{NO_SANDBOX, u.what};
+    }
+}
+
 int run_all(const Options& o) {
+    if (o.probe) {
+        make_runner(o);
+        return RAN;
+    }
+    if (o.test_dir.empty() || o.contestant_dir.empty() || o.task.empty())
+        throw Stop{USAGE, "the test directory, the contestant's directory and the task name are required"};
     check_task_name(o.task);
     const std::vector<int> tests = tests_to_run(o, task_tests(o));
     std::vector<Fd> inputs;
@@ -106,14 +124,7 @@ int run_all(const Options& o) {
     } catch (const files::Error& e) {
         throw Stop{NO_PROGRAM, "the contestant's program " + e.what};
     }
-    // Orphans of a run come to kitrun, which waits for them (see watch).
-    prctl(PR_SET_CHILD_SUBREAPER, 1);
-    std::unique_ptr<Runner> runner;
-    try {
-        runner = o.no_sandbox ? make_direct_runner(o.limits) : make_sandbox_runner(o.limits);
-    } catch (const Unavailable& u) {
-        throw Stop{NO_SANDBOX, u.what};
-    }
+    std::unique_ptr<Runner> runner = make_runner(o);
     try {
         remove_stale(o, tests);
         for (size_t i = 0; i < tests.size(); ++i) {
@@ -156,9 +167,10 @@ int main(int argc, char** argv) {
     app.add_option("--slot", o.limits.slot, "parallel slot: its own uid and control groups")
         ->capture_default_str()->check(CLI::Range(0, kit::MAX_SLOT));
     app.add_flag("--no-sandbox", o.no_sandbox, "run without the sandbox: trusted programs only");
-    app.add_option("test_dir", o.test_dir, "the test directory (verseny.dat, the test inputs)")->required();
-    app.add_option("contestant_dir", o.contestant_dir, "the contestant's directory (<task>.exe)")->required();
-    app.add_option("task", o.task, "the task name")->required();
+    app.add_flag("--probe", o.probe, "only make the sandbox on the slot, to tell whether this machine can run programs; run nothing");
+    app.add_option("test_dir", o.test_dir, "the test directory (verseny.dat, the test inputs)");
+    app.add_option("contestant_dir", o.contestant_dir, "the contestant's directory (<task>.exe)");
+    app.add_option("task", o.task, "the task name");
     app.add_option("tests", o.tests, "the tests to run (default: all)");
     app.footer("Exit status: 0 every requested test was run; 1 this machine cannot sandbox; 2 usage error;\n"
                "3 bad contest data or an unwritable contestant's directory; 4 <task>.exe is missing.");

@@ -198,13 +198,21 @@ TEST(ContestGrade, RanksByTotalThenByNameAndRegradesOnlyWhatChanged) {
     r = k.contest({"grade", "--all", "--task", "pair"});
     EXPECT_EQ(r.out.rfind("3 of 3 units to grade", 0), 0u) << r.out;
     // One test of one contestant: only its run is made again, and all is graded.
-    k.remove("k/contestants/cleo/answer.run1");
-    k.remove("k/contestants/cleo/answer.grd");
+    const std::string run1 = k.get("k/contestants/cleo/answer.run1");
+    const std::string run2 = k.get("k/contestants/cleo/answer.run2");
     r = k.contest({"grade", "--contestant", "cleo", "--task", "answer", "--test", "2"});
     EXPECT_EQ(r.out.rfind("1 of 1 units to grade", 0), 0u) << r.out;
-    EXPECT_FALSE(k.exists("k/contestants/cleo/answer.run1"));
-    EXPECT_TRUE(k.exists("k/contestants/cleo/answer.run2"));
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(k.get("k/contestants/cleo/answer.run1"), run1);
+    EXPECT_NE(k.get("k/contestants/cleo/answer.run2"), run2);  // its wall time, at least, is new
     EXPECT_EQ(k.get("k/contestants/cleo/answer.grd").substr(0, 8), e2e::crlf("  1  1\n"));
+    // A program changed since: the earlier tests' results are not its own, so every test is run.
+    k.program("cleo", "answer", "echo 7");
+    r = k.contest({"grade", "--contestant", "cleo", "--task", "answer", "--test", "2"});
+    EXPECT_EQ(r.err, "contest: cleo/answer: not graded from its present program, tests and settings: every test is run\n");
+    EXPECT_NE(k.get("k/contestants/cleo/answer.run1"), run1);
+    EXPECT_EQ(k.get("k/contestants/cleo/answer.grd").substr(0, 8), e2e::crlf("  0  1\n"));
+    EXPECT_EQ(k.contest({"grade"}).out.rfind("0 of 6 units to grade", 0), 0u);
     // Names that are not there.
     for (std::vector<std::string> args : {std::vector<std::string>{"grade", "--contestant", "zed"},
                                           {"grade", "--task", "nope"}, {"grade", "--task", "pair", "--test", "2"}}) {
@@ -239,21 +247,35 @@ TEST(ContestGrade, AFailingUnitIsShownAndTheOthersGoOn) {
     EXPECT_EQ(k.contest({"grade"}).out.rfind("2 of 4 units to grade", 0), 0u);
 }
 
+// A unit that cannot be delivered fails alone; one graded before keeps its
+// grades, marked as not regraded, and is graded again by the next run.
 TEST(ContestGrade, AnUnwritableContestantDirectoryFailsItsUnitOnly) {
     Contest k;
     k.answer_only();
     k.program("ann", "answer", ECHO_INPUT);
     k.program("ben", "answer", ECHO_INPUT);
+    k.program("cid", "answer", ECHO_INPUT);
+    ASSERT_EQ(k.contest({"grade", "--contestant", "cid"}).status, 0);
     // Immutable: not even root writes there (a mode would not stop root).
-    const std::string ben = k.path("k/contestants/ben");
-    if (std::system(("chattr +i '" + ben + "' 2>/dev/null").c_str()) != 0) GTEST_SKIP() << "no chattr here";
-    const e2e::Result r = k.contest({"grade", "-j", "1"});
-    std::system(("chattr -i '" + ben + "'").c_str());
+    const std::string ben = k.path("k/contestants/ben"), cid = k.path("k/contestants/cid");
+    if (std::system(("chattr +i '" + ben + "' '" + cid + "' 2>/dev/null").c_str()) != 0) GTEST_SKIP() << "no chattr here";
+    const e2e::Result r = k.contest({"grade", "--all", "-j", "1"});
+    std::system(("chattr -i '" + ben + "' '" + cid + "'").c_str());
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find("ann/answer: graded\nben/answer: FAILED: the runner found bad contest data: kitrun: in the "
-                         "contestant's directory: " + ben + "/answer.ki1: cannot be written"),
+    EXPECT_NE(r.out.find("ann/answer: graded\n"
+                         "ben/answer: FAILED: contestants/ben/answer.ki1: cannot be written: Operation not permitted\n"
+                         "cid/answer: FAILED: contestants/cid/answer.ki1: cannot be removed\n"),
               std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("; " + ben + "/answer.unit: cannot be written"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("    1  cid             2!        2/2\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("    3  ben         failed        0/2\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n! its last grading failed"), std::string::npos) << r.out;
+    EXPECT_NE(k.get("k/results/results.json").find("\"regrade_failed\": \"contestants/cid/answer.ki1: cannot be removed\""),
+              std::string::npos);
+    // Writable again: both are graded again, and nothing else.
+    const e2e::Result again = k.contest({"grade"});
+    EXPECT_EQ(again.status, 0) << again.out;
+    EXPECT_EQ(again.out.rfind("2 of 3 units to grade", 0), 0u) << again.out;
+    EXPECT_EQ(again.out.find('!'), std::string::npos) << again.out;
 }
 
 TEST(ContestGrade, TheLockKeepsASecondRunOff) {
@@ -306,22 +328,28 @@ TEST(ContestResults, AUnitGradedBeforeAChangeIsMarkedStale) {
 
 // ---- The job list ---------------------------------------------------------------
 
-// A run record that is not one as the runner writes it (a misspelt key) fails
-// its unit in the results, naming the file: never a blank or zero cell.
-TEST(ContestResults, AMalformedRunRecordFailsItsUnit) {
+// A grade file or run record changed since its unit was graded (a misspelt
+// key, a submission that brings its own) fails the unit in the results,
+// naming the file: never a blank or a forged cell.
+TEST(ContestResults, FilesChangedSinceGradingFailTheirUnit) {
     Contest k;
     k.answer_only();
     k.program("ann", "answer", ECHO_INPUT);
+    k.program("ben", "answer", ECHO_INPUT);
     ASSERT_EQ(k.contest({"grade"}).status, 0);
     std::string record = k.get("k/contestants/ann/answer.run2");
     record.replace(record.find("\"wall_ms\""), 9, "\"wall_mz\"");
     k.put("k/contestants/ann/answer.run2", record);
+    k.put("k/contestants/ben/answer.grd", e2e::crlf("  1  1\n 1.1 HELYES\n 2.1 HELYES\n0 0 \n"));
     const e2e::Result r = k.contest({"results"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("failed"), std::string::npos) << r.out;
-    EXPECT_NE(k.get("k/results/details.csv").find("\"failed\",,,,,,\"answer.run2: not a run record as the runner writes it: no \"\"wall_ms\"\"\""),
-              std::string::npos)
-        << k.get("k/results/details.csv");
+    EXPECT_NE(r.out.find("ann         failed"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("ben         failed"), std::string::npos) << r.out;
+    const std::string details = k.get("k/results/details.csv");
+    EXPECT_NE(details.find("\"failed\",,,,,,\"contestants/ann/answer.grd or its run records changed since they were graded\""),
+              std::string::npos) << details;
+    // The next grade grades both again.
+    EXPECT_EQ(k.contest({"grade"}).out.rfind("2 of 2 units to grade", 0), 0u);
 }
 
 TEST(ContestJobs, EveryNameIsOneQuotedWordAndEachCommandRuns) {
