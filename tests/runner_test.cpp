@@ -154,9 +154,11 @@ TEST(Runner, HostileProgramsLeaveTheirOutcomeAndTheCheckerGradesIt) {
     const int cgroups_before = fs::exists("/sys/fs/cgroup/pids/kitrun/slot40") ? 1 : 0;
 
     // 128 MiB: alloc passes any limit; the fork bomb's processes mostly take 55 to 75 MB.
-    const e2e::Result r = c.kitrun({"--cpu-ms", "300", "--wall-ms", "1500", "--memory-mib", "128", "--output-kib",
-                                    "1024", "--disk-kib", "1024", "--slot", std::to_string(TABLE_SLOT), "tests", "c",
-                                    "alpha"});
+    // The times scale with the machine (an emulated one is slower).
+    const int64_t cpu_ms = e2e::scaled_ms(300);
+    const e2e::Result r = c.kitrun({"--cpu-ms", std::to_string(cpu_ms), "--wall-ms", std::to_string(5 * cpu_ms),
+                                    "--memory-mib", "128", "--output-kib", "1024", "--disk-kib", "1024", "--slot",
+                                    std::to_string(TABLE_SLOT), "tests", "c", "alpha"});
     ASSERT_EQ(r.status, 0) << r.err;
 
     EXPECT_EQ(snapshot(root), before) << "nothing outside the contestant's directory changes";
@@ -187,15 +189,15 @@ TEST(Runner, HostileProgramsLeaveTheirOutcomeAndTheCheckerGradesIt) {
     ASSERT_EQ(view.status, 0) << view.err;
     const json outcomes = json::parse(view.out)["outcomes"];
     for (int t = 1; t <= 20; ++t) EXPECT_EQ(outcomes[t - 1], outcome::find(codes[t - 1])->name) << t;
-    // The burnt CPU time is measured within 10% (or 20 ms).
-    EXPECT_NEAR(c.times(3).first, 200, 20);
+    // The burnt CPU time is measured within 10% (or 20 ms, on a machine of native speed).
+    EXPECT_NEAR(c.times(3).first, 200, e2e::scaled_ms(20));
     // A signal and an exit status that looks like one stay apart.
     EXPECT_EQ(c.record(19)["signal"], 11);
     EXPECT_TRUE(c.record(19)["exit_status"].is_null());
     EXPECT_EQ(c.record(20)["exit_status"], 139);
     EXPECT_TRUE(c.record(20)["signal"].is_null());
     // The time limit stops a run near the limit.
-    EXPECT_LT(c.times(4).first, 400);
+    EXPECT_LT(c.times(4).first, cpu_ms + e2e::scaled_ms(100));
 }
 
 // A #! script that lost its execute bit runs; stale files of the task go
