@@ -47,7 +47,8 @@ using nlohmann::json;
     if (geteuid() != 0) GTEST_SKIP() << "the sandbox runs as root (CI runs the suite so)"
 
 // Each test its own slot, so that ctest may run them side by side.
-constexpr int TABLE_SLOT = 40, SCRIPT_SLOT = 41, STATUS_SLOT = 42, ATTACK_SLOT = 44, CGROUP_SLOT = 45;
+constexpr int TABLE_SLOT = 40, SCRIPT_SLOT = 41, STATUS_SLOT = 42, ATTACK_SLOT = 44, CGROUP_SLOT = 45,
+              CONTAINER_SLOT = 46;
 
 // A contest of task alpha with the hostile program as alpha.exe.
 struct RunnerContest : e2e::Contest {
@@ -514,7 +515,7 @@ TEST(Runner, InAContainersCgroupNamespace) {
     RunnerContest c(1);
     c.test(1, "right 1\n", "1\n", std::nullopt, std::nullopt);
     const std::string container = "/sys/fs/cgroup/kitrun-test-container";
-    const std::vector<std::string> args = {"--slot", std::to_string(CGROUP_SLOT), "tests", "c", "alpha"};
+    const std::vector<std::string> args = {"--slot", std::to_string(CONTAINER_SLOT), "tests", "c", "alpha"};
     ASSERT_TRUE(fs::create_directory(container));
 
     const pid_t other = fork();
