@@ -7,53 +7,34 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "group_files.h"
 #include "run_limits.h"
 
 namespace cgroup {
 
-enum class Version { V1, V2 };
+// Where the control group file system is mounted.
+inline const std::string ROOT = "/sys/fs/cgroup";
 
-// The version this machine offers, or what is missing (a message that says
-// what to enable).
+// The version this machine offers, or what stands in the way and the fix.
 struct Support {
     std::optional<Version> version;
     std::string problem;
 };
-Support detect();
+// On v2, when the root group holds kitrun alone (the first process of a
+// container with its own cgroup namespace), kitrun moves itself into a leaf
+// group, so that the root may enable controllers for the runs' groups.
+Support detect(const std::string& root = ROOT);
 
-class Group {
+class Group : public GroupFiles {
 public:
     // Makes the group of a slot afresh (ending and removing a leftover of an
     // earlier run) with the memory and process limits; the memory limit less
     // outside_bytes, the run's memory that the group is not charged for.
-    Group(Version v, const kit::RunLimits& limits, uint64_t outside_bytes);
+    Group(Version v, const kit::RunLimits& limits, uint64_t outside_bytes, const std::string& root = ROOT);
     ~Group();
     Group(const Group&) = delete;
     Group& operator=(const Group&) = delete;
-
-    // The cgroup.procs files a process writes its pid into to join.
-    const std::vector<std::string>& procs_files() const { return procs_; }
-
-    uint64_t cpu_ns() const;
-    std::optional<uint64_t> peak_bytes() const;
-    uint64_t oom_kills() const;
-    // SIGKILL to every member, again and again until the group is empty;
-    // false when members are still left after KILL_WAIT_MS.
-    bool kill_all() const;
-
-private:
-    Version version_;
-    std::vector<std::string> dirs_;   // v1: memory, cpuacct, pids; v2: one
-    std::vector<std::string> procs_;
-};
-
-inline constexpr int KILL_WAIT_MS = 5000;
-
-// Thrown when a group cannot be made or read: the sandbox failed.
-struct Failure {
-    std::string what;
 };
 
 }  // namespace cgroup

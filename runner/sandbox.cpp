@@ -61,12 +61,13 @@ void make_dir(const std::string& dir, mode_t mode) {
 
 class CgroupMeter : public Meter {
 public:
-    explicit CgroupMeter(const cgroup::Group& g) : g_(g) {}
+    explicit CgroupMeter(cgroup::Group& g) : g_(g) {}
     uint64_t cpu_ns() override { return g_.cpu_ns(); }
     bool kill_all() override { return g_.kill_all(); }
+    void sample_memory() override { g_.sample_memory(); }
 
 private:
-    const cgroup::Group& g_;
+    cgroup::Group& g_;
 };
 
 // The child's steps before bwrap, each named for the message when it fails.
@@ -171,7 +172,9 @@ private:
 
     // One run of bwrap with the starter in the given mode; fills run.evidence.
     // files: the memory of the working directory's files, outside the group.
-    void run_in_sandbox(const char* mode, const std::string& program, int input, uint64_t files, Run& run) {
+    // True when bwrap itself failed: it ended before the sandbox was made,
+    // after the runner's own steps had succeeded.
+    bool run_in_sandbox(const char* mode, const std::string& program, int input, uint64_t files, Run& run) {
         Evidence& e = run.evidence;
         stdout_ = Fd(open((slot_dir_ + "/stdout").c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!stdout_) throw files::Error{slot_dir_ + "/stdout: cannot be written: " + sysfile::error_text()};
@@ -225,7 +228,9 @@ private:
                                 (WIFEXITED(s) ? "exit status " + std::to_string(WEXITSTATUS(s))
                                               : "signal " + std::to_string(WTERMSIG(s))) +
                                 ") without the program's end; standard error: " + e.stderr_tail;
+            return true;
         }
+        return false;
     }
 
     // The child: joins the group, takes its standard files, becomes the
@@ -264,12 +269,15 @@ private:
         _exit(127);
     }
 
+    // A run that only makes the sandbox. What failed is said as it is; the
+    // advice about user namespaces only where bwrap itself failed.
     void probe() {
         Run run;
         Fd null(open("/dev/null", O_RDONLY | O_CLOEXEC));
+        bool bwrap_failed = false;
         try {
             mount_work(PAGE);
-            run_in_sandbox(starter::PROBE, "", null.get(), 0, run);
+            bwrap_failed = run_in_sandbox(starter::PROBE, "", null.get(), 0, run);
         } catch (const files::Error& e) {
             run.evidence.sandbox_problem = e.what;
         } catch (const cgroup::Failure& e) {
@@ -279,11 +287,12 @@ private:
         const Evidence& e = run.evidence;
         if (e.sandbox_problem.empty() && e.wait_status == 0) return;
         std::string why = e.sandbox_problem.empty() ? "the sandbox did not start" : e.sandbox_problem;
-        throw Unavailable{"the sandbox cannot be made on this machine: " + why +
-                          "\nbwrap runs as an unprivileged uid and needs user namespaces: check that "
-                          "user.max_user_namespaces is above 0 (and, where the kernel has them, "
-                          "kernel.unprivileged_userns_clone=1 and no AppArmor restriction of unprivileged "
-                          "user namespaces)"};
+        if (bwrap_failed)
+            why += "\nbwrap runs as an unprivileged uid and needs user namespaces: check that "
+                   "user.max_user_namespaces is above 0 (and, where the kernel has them, "
+                   "kernel.unprivileged_userns_clone=1 and no AppArmor restriction of unprivileged "
+                   "user namespaces)";
+        throw Unavailable{"the sandbox cannot be made on this machine: " + why};
     }
 
     kit::RunLimits limits_;

@@ -23,12 +23,13 @@ void report(int fd, int32_t kind, int32_t value) {
 
 long long number(const char* s) { return std::strtoll(s, nullptr, 10); }
 
-// Reports READY and waits for the runner's go.
-void ready(int report_fd, int go_fd) {
-    report(report_fd, READY, 0);
+// Waits for the runner's go; false when the runner is gone without it.
+bool go_given(int go_fd) {
     char go;
-    while (read(go_fd, &go, 1) < 0 && errno == EINTR) {
+    ssize_t n;
+    while ((n = read(go_fd, &go, 1)) < 0 && errno == EINTR) {
     }
+    return n == 1;
 }
 
 [[noreturn]] void start(int report_fd, int go_fd, const kit::RunLimits& limits, const char* program) {
@@ -37,12 +38,14 @@ void ready(int report_fd, int go_fd) {
     fcntl(go_fd, F_SETFD, FD_CLOEXEC);
     int exec_pipe[2];
     if (pipe2(exec_pipe, O_CLOEXEC) != 0) _exit(120);
-    ready(report_fd, go_fd);
+    // The program's process is made and limited before READY, so that its
+    // making is not charged to the program; it waits for the go to exec.
     const pid_t child = fork();
     if (child < 0) _exit(121);
     if (child == 0) {
         close(exec_pipe[0]);
         if (apply_rlimits(limits, true)) {
+            if (!go_given(go_fd)) _exit(127);
             char* const argv[] = {const_cast<char*>(program), nullptr};
             execv(program, argv);
         }
@@ -51,6 +54,7 @@ void ready(int report_fd, int go_fd) {
         _exit(127);
     }
     close(exec_pipe[1]);
+    report(report_fd, READY, 0);
     int32_t e = 0;
     ssize_t n;
     while ((n = read(exec_pipe[0], &e, sizeof e)) < 0 && errno == EINTR) {
@@ -88,7 +92,8 @@ void main_if_asked(int argc, char** argv) {
     const int fd = static_cast<int>(number(argv[2]));
     const int go = static_cast<int>(number(argv[3]));
     if (std::strcmp(argv[1], PROBE) == 0) {
-        ready(fd, go);
+        report(fd, READY, 0);
+        go_given(go);
         report(fd, EXITED, 0);
         _exit(0);
     }

@@ -20,9 +20,9 @@ inline constexpr const char* START = "--sandbox-start";
 inline constexpr const char* PROBE = "--sandbox-probe";
 
 // The reports on the report pipe, 8 bytes each: first READY, when the
-// sandbox is made and the starter waits for one byte on the go pipe before
-// it starts the program (so the runner's meters start there); then how the
-// program ended.
+// sandbox is made and the program's process waits for one byte on the go
+// pipe before it execs the program (so the runner's meters start there);
+// then how the program ended.
 struct Report {
     int32_t kind;   // READY, EXITED or EXEC_FAILED
     int32_t value;  // the wait status, or errno of the exec

@@ -98,6 +98,7 @@ Watch watch(const Watched& w, Meter& meter, const kit::RunLimits& limits, Eviden
             if (open[i]) fds[n++] = {readers[i].fd, POLLIN, 0};
         if (pidfd >= 0) fds[n++] = {pidfd, POLLIN, 0};
         poll(fds, static_cast<nfds_t>(n), TICK_MS);
+        meter.sample_memory();
         for (int i = 0; i < 3; ++i)
             if (open[i]) open[i] = drain(readers[i], w, limits, e, output_over);
         if (!let_go && readers[2].bytes.size() >= sizeof(starter::Report)) {
@@ -118,7 +119,14 @@ Watch watch(const Watched& w, Meter& meter, const kit::RunLimits& limits, Eviden
             result.peak_bytes = static_cast<uint64_t>(ru.ru_maxrss) * 1024;
         }
         if (e.stopped_for != outcome::OK) continue;
-        if (output_over)
+        if (!let_go) {
+            // The sandbox's making is not the program's: none of its limits
+            // runs yet, only the runner's own patience.
+            if (now_ns() - start > static_cast<uint64_t>(SETUP_WAIT_MS) * 1000000ULL) {
+                e.sandbox_problem = "the sandbox was not made within " + std::to_string(SETUP_WAIT_MS / 1000) + " s";
+                stop(outcome::SANDBOX_FAILURE);
+            }
+        } else if (output_over)
             stop(outcome::OUTPUT_LIMIT);
         else if (meter.cpu_ns() - result.cpu_baseline_ns > static_cast<uint64_t>(limits.cpu_ms) * 1000000ULL + 999999)
             stop(outcome::TIME_LIMIT);

@@ -20,6 +20,8 @@ public:
     // Ends every process of the run; returns when none is left (true) or
     // when it gave up waiting (false).
     virtual bool kill_all() = 0;
+    // Called on every tick: a meter that can only sample the memory in use samples it.
+    virtual void sample_memory() {}
 };
 
 struct Watched {
@@ -41,10 +43,15 @@ struct Watch {
 };
 
 inline constexpr size_t STDERR_TAIL = 4096;  // bytes of standard error kept for the run record
+// The longest wait for the starter's READY: the sandbox's making (bwrap's
+// mounts and namespaces), which no limit of the program is charged for.
+inline constexpr int SETUP_WAIT_MS = 30000;
 
 // Watches until the main process has ended and every other process of the
 // run with it, stopping the run at a limit; fills the evidence it sees
 // (wall time, the limit stopped at, standard error, output over the limit).
 // With a starter, the clocks start at its READY, when the program is let
-// go. The counters of the meter are read by the caller afterwards.
+// go: until then no limit of the program applies, and the run is ended as a
+// sandbox failure after SETUP_WAIT_MS. The counters of the meter are read by
+// the caller afterwards.
 Watch watch(const Watched& w, Meter& meter, const kit::RunLimits& limits, Evidence& e);

@@ -10,25 +10,33 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <thread>
 
+#include "cgroup_advice.h"
 #include "e2e.h"
 #include "evidence.h"
+#include "group_files.h"
 #include "gradefile.h"
 #include "outcome.h"
 #include "kitrun_protocol.h"
 #include "run_limits.h"
 #include "verdicts.h"
+#include "watch.h"
 
 namespace {
 
@@ -40,12 +48,17 @@ using nlohmann::json;
     if (geteuid() != 0) GTEST_SKIP() << "the sandbox runs as root (CI runs the suite so)"
 
 // Each test its own slot, so that ctest may run them side by side.
-constexpr int TABLE_SLOT = 40, SCRIPT_SLOT = 41, STATUS_SLOT = 42, ATTACK_SLOT = 44;
+constexpr int TABLE_SLOT = 40, SCRIPT_SLOT = 41, STATUS_SLOT = 42, ATTACK_SLOT = 44, CGROUP_SLOT = 45,
+              CONTAINER_SLOT = 46;
 
 // A contest of task alpha with the hostile program as alpha.exe.
 struct RunnerContest : e2e::Contest {
     explicit RunnerContest(int tests) : Contest("alpha", tests, 1) {
         put("c/alpha.exe", get_file(e2e::program("kitrun_hostile")));
+    }
+    static void put_file(const std::string& path, const std::string& bytes) {
+        std::ofstream f(path, std::ios::binary);
+        f << bytes;
     }
     static std::string get_file(const std::string& path) {
         std::ifstream f(path, std::ios::binary);
@@ -155,10 +168,13 @@ TEST(Runner, HostileProgramsLeaveTheirOutcomeAndTheCheckerGradesIt) {
     const int cgroups_before = fs::exists("/sys/fs/cgroup/pids/kitrun/slot40") ? 1 : 0;
 
     // 128 MiB: alloc passes any limit; the fork bomb's processes mostly take 55 to 75 MB.
-    const e2e::Result r = c.kitrun({"--cpu-ms", "300", "--wall-ms", "1500", "--memory-mib", "128", "--output-kib",
-                                    "1024", "--disk-kib", "1024", "--slot", std::to_string(TABLE_SLOT), "tests", "c",
-                                    "alpha"});
+    // The times scale with the machine (an emulated one is slower).
+    const int64_t cpu_ms = e2e::scaled_ms(300);
+    const e2e::Result r = c.kitrun({"--cpu-ms", std::to_string(cpu_ms), "--wall-ms", std::to_string(5 * cpu_ms),
+                                    "--memory-mib", "128", "--output-kib", "1024", "--disk-kib", "1024", "--slot",
+                                    std::to_string(TABLE_SLOT), "tests", "c", "alpha"});
     ASSERT_EQ(r.status, 0) << r.err;
+    std::cout << r.out;  // each test's outcome and CPU time, to compare machines by
 
     EXPECT_EQ(snapshot(root), before) << "nothing outside the contestant's directory changes";
     EXPECT_EQ(processes_of(kit::SLOT_UID_BASE + TABLE_SLOT), 0) << "no process of the run is left";
@@ -188,15 +204,15 @@ TEST(Runner, HostileProgramsLeaveTheirOutcomeAndTheCheckerGradesIt) {
     ASSERT_EQ(view.status, 0) << view.err;
     const json outcomes = json::parse(view.out)["outcomes"];
     for (int t = 1; t <= 20; ++t) EXPECT_EQ(outcomes[t - 1], outcome::find(codes[t - 1])->name) << t;
-    // The burnt CPU time is measured within 10% (or 20 ms).
-    EXPECT_NEAR(c.times(3).first, 200, 20);
+    // The burnt CPU time is measured within 10% (or 20 ms, on a machine of native speed).
+    EXPECT_NEAR(c.times(3).first, 200, e2e::scaled_ms(20));
     // A signal and an exit status that looks like one stay apart.
     EXPECT_EQ(c.record(19)["signal"], 11);
     EXPECT_TRUE(c.record(19)["exit_status"].is_null());
     EXPECT_EQ(c.record(20)["exit_status"], 139);
     EXPECT_TRUE(c.record(20)["signal"].is_null());
     // The time limit stops a run near the limit.
-    EXPECT_LT(c.times(4).first, 400);
+    EXPECT_LT(c.times(4).first, cpu_ms + e2e::scaled_ms(100));
 }
 
 // A #! script that lost its execute bit runs; stale files of the task go
@@ -425,6 +441,200 @@ TEST(Runner, NoSandboxNoRun) {
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find("slot 43 is in use by another kitrun"), std::string::npos) << r.err;
     EXPECT_FALSE(c.exists("c/alpha.st1"));
+}
+
+// The control groups' own failures: each message says what failed and the
+// fix, and none blames user namespaces. A leftover group that cannot be
+// removed (it holds a group of its own); a read-only control group file
+// system (as in a container).
+TEST(Runner, ControlGroupsThatCannotBeUsed) {
+    REQUIRE_ROOT();
+    RunnerContest c(1);
+    c.test(1, "right 1\n", "1\n", std::nullopt, std::nullopt);
+    const std::string slot = std::to_string(CGROUP_SLOT);
+    const bool v2 = fs::exists("/sys/fs/cgroup/cgroup.controllers");
+    const std::string leftover = std::string("/sys/fs/cgroup/") + (v2 ? "" : "memory/") + "kitrun/slot" + slot;
+    fs::create_directories(leftover + "/stuck");
+    e2e::Result r = c.kitrun({"--slot", slot, "tests", "c", "alpha"});
+    fs::remove(leftover + "/stuck");
+    fs::remove(leftover);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("cannot remove the control group " + leftover + " that an earlier kitrun left: it holds "
+                         "control groups of its own"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Fix: find " + leftover + " -depth -type d -exec rmdir {} +"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("user namespaces"), std::string::npos) << r.err;
+
+    // Every control group mount read-only, in a mount namespace of the run's own.
+    const std::string read_only = "for m in /sys/fs/cgroup /sys/fs/cgroup/*; do mount -o remount,bind,ro $m "
+                                  "2>/dev/null; done; exec \"$@\"";
+    r = c.run("/usr/bin/unshare", {"-m", "/bin/sh", "-c", read_only, "sh", e2e::program("kitrun"), "--slot", slot,
+                                   "tests", "c", "alpha"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find(" is mounted read-only, so kitrun cannot make the control groups of its runs"),
+              std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Fix: mount -o remount,rw /sys/fs/cgroup"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("user namespaces"), std::string::npos) << r.err;
+    EXPECT_FALSE(c.exists("c/alpha.st1"));
+}
+
+// kitrun as a container's process: in the given group, in a cgroup
+// namespace of its own whose root that group is, with cgroup2 mounted anew.
+e2e::Result kitrun_in_container(const RunnerContest& c, const std::string& group, const std::vector<std::string>& args) {
+    std::vector<std::string> command = {e2e::program("kitrun")};
+    command.insert(command.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : command) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string out = c.path("container.out"), err = c.path("container.err");
+    const std::string procs = group + "/cgroup.procs", dir = c.root();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int p = open(procs.c_str(), O_WRONLY);
+        if (o < 0 || e < 0 || p < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0 || chdir(dir.c_str()) != 0 ||
+            write(p, "0", 1) != 1 || unshare(CLONE_NEWCGROUP | CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            umount2("/sys/fs/cgroup", MNT_DETACH) != 0 || mount("cgroup2", "/sys/fs/cgroup", "cgroup2", 0, nullptr) != 0)
+            _exit(120);
+        execv(argv[0], argv.data());
+        _exit(121);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.get("container.out"), c.get("container.err")};
+}
+
+// In a container with its own cgroup namespace (v2), the namespace's root
+// group holds the container's processes, and v2 enables no controller for
+// the groups beneath a group that holds processes. kitrun beside another
+// process there says what to run; kitrun alone there moves itself into a
+// leaf group and runs.
+TEST(Runner, InAContainersCgroupNamespace) {
+    REQUIRE_ROOT();
+    if (!fs::exists("/sys/fs/cgroup/cgroup.controllers")) GTEST_SKIP() << "cgroup v2 only";
+    RunnerContest c(1);
+    c.test(1, "right 1\n", "1\n", std::nullopt, std::nullopt);
+    const std::string container = "/sys/fs/cgroup/kitrun-test-container";
+    const std::vector<std::string> args = {"--slot", std::to_string(CONTAINER_SLOT), "tests", "c", "alpha"};
+    ASSERT_TRUE(fs::create_directory(container));
+
+    const pid_t other = fork();
+    if (other == 0) {
+        pause();
+        _exit(0);
+    }
+    RunnerContest::put_file(container + "/cgroup.procs", std::to_string(other));
+    e2e::Result r = kitrun_in_container(c, container, args);
+    kill(other, SIGKILL);
+    waitpid(other, nullptr, 0);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("/sys/fs/cgroup holds processes ("), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(std::to_string(other)), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Fix: move them into a leaf group first: mkdir -p /sys/fs/cgroup/init && "),
+              std::string::npos) << r.err;
+
+    r = kitrun_in_container(c, container, args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(c.times(1).second, outcome::OK) << c.get("c/alpha.run1");
+    for (const char* g : {"/kitrun-runner", "/kitrun", ""}) EXPECT_TRUE(fs::remove(container + g)) << g;
+}
+
+// A group that holds processes cannot enable controllers for groups beneath
+// it (v2): the message names them and says how to move them into a leaf.
+TEST(RunnerCgroup, AGroupThatHoldsProcessesIsNamedWithTheFix) {
+    e2e::Sandbox box;
+    box.put("cg/cgroup.procs", "1\n17\n");
+    errno = EBUSY;
+    const std::string m = cgroup::cannot_enable(box.path("cg"), box.path("cg"));
+    EXPECT_NE(m.find(box.path("cg") + " holds processes (1 17)"), std::string::npos) << m;
+    EXPECT_NE(m.find("Fix: move them into a leaf group first: mkdir -p " + box.path("cg") + "/init && for p in $(cat " +
+                     box.path("cg") + "/cgroup.procs); do echo $p > " + box.path("cg") + "/init/cgroup.procs; done"),
+              std::string::npos) << m;
+}
+
+// A kernel before 5.14 has no cgroup.kill: every member is killed by its
+// pid. One before 5.19 has no memory.peak: the peak is the largest
+// memory.current sampled, and without a sample it is unknown, never 0.
+// A directory stands in for the group.
+TEST(RunnerCgroup, KernelsWithoutCgroupKillOrMemoryPeak) {
+    e2e::Sandbox box;
+    const std::string dir = box.path("slot");
+    box.put("slot/cgroup.procs", "");
+    const pid_t member = fork();
+    if (member == 0) {
+        pause();
+        _exit(0);
+    }
+    box.put("slot/cgroup.procs", std::to_string(member) + "\n");
+    std::atomic<int> status{-1};
+    std::thread reaper([&] {  // the kernel's part: an ended process leaves the group
+        int s = 0;
+        waitpid(member, &s, 0);
+        status = s;
+        box.put("slot/cgroup.procs", "");
+    });
+    cgroup::GroupFiles group(cgroup::Version::V2, {dir});
+    const bool ended = group.kill_all();
+    if (!ended) kill(member, SIGKILL);
+    reaper.join();
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(WIFSIGNALED(status.load()) && WTERMSIG(status.load()) == SIGKILL) << status.load();
+
+    EXPECT_EQ(group.peak_bytes(), std::nullopt) << "no memory.peak and no sample";
+    for (const char* current : {"0", "4096", "81920", "8192"}) {
+        box.put("slot/memory.current", std::string(current) + "\n");
+        group.sample_memory();
+    }
+    EXPECT_EQ(group.peak_bytes(), 81920u);
+    box.put("slot/memory.peak", "90112\n");
+    EXPECT_EQ(group.peak_bytes(), 90112u) << "memory.peak, where the kernel has it";
+}
+
+// The sandbox's making, until the starter's READY, is charged to no limit
+// of the program: here a starter that takes 500 ms to be ready, under
+// limits of 100 ms, with a meter whose CPU time is the time that passed.
+TEST(RunnerWatch, TheSandboxsMakingIsChargedToNoLimit) {
+    int report[2], go[2];
+    ASSERT_EQ(pipe2(report, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(go, O_CLOEXEC), 0);
+    const pid_t starter = fork();
+    if (starter == 0) {
+        usleep(500000);
+        starter::Report r = {starter::READY, 0};
+        (void)!write(report[1], &r, sizeof r);
+        char g;
+        if (read(go[0], &g, 1) != 1) _exit(1);
+        r = {starter::EXITED, 0};
+        (void)!write(report[1], &r, sizeof r);
+        _exit(0);
+    }
+    close(report[1]);
+    close(go[0]);
+    struct Clock : Meter {
+        std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+        uint64_t cpu_ns() override {
+            return static_cast<uint64_t>((std::chrono::steady_clock::now() - start) / std::chrono::nanoseconds(1));
+        }
+        bool kill_all() override { return true; }
+    } meter;
+    kit::RunLimits limits = kit::RunLimits::defaults();
+    limits.cpu_ms = limits.wall_ms = 100;
+    Watched w;
+    w.main = starter;
+    w.report = report[0];
+    w.go = go[1];
+    Evidence e;
+    const Watch result = watch(w, meter, limits, e);
+    close(report[0]);
+    close(go[1]);
+    EXPECT_EQ(e.stopped_for, outcome::OK);
+    EXPECT_TRUE(e.sandbox_problem.empty()) << e.sandbox_problem;
+    EXPECT_TRUE(result.let_go);
+    EXPECT_GE(result.cpu_baseline_ns, 500000000u) << "the CPU time until READY is the sandbox's";
+    EXPECT_LT(e.wall_ns, 500000000u) << "the wall clock starts at READY";
+    ASSERT_TRUE(result.report);
+    EXPECT_EQ(result.report->kind, starter::EXITED);
 }
 
 }  // namespace

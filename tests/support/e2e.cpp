@@ -32,6 +32,14 @@ char suffix(int t) { return TEX[t - 1]; }
 
 std::string program(const std::string& name) { return std::string(KIT_BIN_DIR) + "/" + name + KIT_EXE_SUFFIX; }
 
+double time_scale() {
+    const char* text = std::getenv("KIT_TEST_TIME_SCALE");
+    const double scale = text ? std::strtod(text, nullptr) : 1;
+    return scale >= 1 ? scale : 1;
+}
+
+int64_t scaled_ms(int64_t ms) { return static_cast<int64_t>(static_cast<double>(ms) * time_scale()); }
+
 Sandbox::Sandbox() {
     std::random_device rd;
     for (;;) {

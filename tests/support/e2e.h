@@ -24,6 +24,13 @@ char suffix(int t);
 // Path of a program of the kit in the build's bin directory.
 std::string program(const std::string& name);
 
+// How many times slower than this machine's own speed the runs may be: the
+// environment's KIT_TEST_TIME_SCALE (an emulated machine sets it), else 1.
+// Time limits and tolerances of the runner's tests are scaled by it.
+double time_scale();
+// ms scaled by time_scale(), whole milliseconds.
+int64_t scaled_ms(int64_t ms);
+
 struct Result {
     int status = -1;
     std::string out;

@@ -1,0 +1,93 @@
+#include "group_files.h"
+
+#include <signal.h>
+#include <time.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "sysfile.h"
+
+namespace cgroup {
+
+namespace {
+
+void sleep_ms(long ms) {
+    struct timespec ts = {0, ms * 1000000L};
+    nanosleep(&ts, nullptr);
+}
+
+uint64_t must_number(const std::optional<unsigned long long>& v, const std::string& what) {
+    if (!v) throw Failure{"cannot read " + what};
+    return *v;
+}
+
+// The number a one-value file holds.
+std::optional<unsigned long long> number(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    char* end = nullptr;
+    const unsigned long long v = std::strtoull(text->c_str(), &end, 10);
+    if (end == text->c_str()) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+std::vector<long> members(const std::string& dir) {
+    std::vector<long> pids;
+    if (auto text = sysfile::read(dir + "/cgroup.procs")) {
+        std::istringstream in(*text);
+        long p;
+        while (in >> p) pids.push_back(p);
+    }
+    return pids;
+}
+
+GroupFiles::GroupFiles(Version v, std::vector<std::string> dirs) : version_(v), dirs_(std::move(dirs)) {
+    for (const std::string& d : dirs_) procs_.push_back(d + "/cgroup.procs");
+}
+
+uint64_t GroupFiles::cpu_ns() const {
+    if (version_ == Version::V2) {
+        const auto text = sysfile::read(dirs_[0] + "/cpu.stat");
+        return 1000 * must_number(text ? sysfile::keyed(*text, "usage_usec") : std::nullopt, dirs_[0] + "/cpu.stat");
+    }
+    return must_number(number(sysfile::read(dirs_[1] + "/cpuacct.usage")), dirs_[1] + "/cpuacct.usage");
+}
+
+std::optional<uint64_t> GroupFiles::peak_bytes() const {
+    if (version_ == Version::V1) return number(sysfile::read(dirs_[0] + "/memory.max_usage_in_bytes"));
+    if (auto peak = number(sysfile::read(dirs_[0] + "/memory.peak"))) return peak;
+    // Sampled: a lower bound of the peak. Zero is no sample of the run at all.
+    return sampled_peak_ > 0 ? std::optional<uint64_t>(sampled_peak_) : std::nullopt;
+}
+
+void GroupFiles::sample_memory() {
+    if (version_ != Version::V2) return;
+    if (auto current = number(sysfile::read(dirs_[0] + "/memory.current")))
+        if (*current > sampled_peak_) sampled_peak_ = *current;
+}
+
+uint64_t GroupFiles::oom_kills() const {
+    const std::string file = dirs_[0] + (version_ == Version::V2 ? "/memory.events" : "/memory.oom_control");
+    const auto text = sysfile::read(file);
+    return must_number(text ? sysfile::keyed(*text, "oom_kill") : std::nullopt, "oom_kill of " + file);
+}
+
+bool GroupFiles::kill_all() const {
+    const bool by_kill_file = version_ == Version::V2 && sysfile::write(dirs_[0] + "/cgroup.kill", "1");
+    for (int waited = 0; waited < KILL_WAIT_MS; ++waited) {
+        // Members are killed by pid; the pids limit keeps a fork bomb from outrunning this.
+        bool any = false;
+        for (const std::string& d : dirs_)
+            for (long p : members(d)) {
+                if (!by_kill_file) ::kill(static_cast<pid_t>(p), SIGKILL);
+                any = true;
+            }
+        if (!any) return true;
+        sleep_ms(1);
+    }
+    return false;
+}
+
+}  // namespace cgroup

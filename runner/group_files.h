@@ -1,0 +1,54 @@
+// The files of one run's control group once it is made: its meters (CPU
+// time, peak memory, OOM kills) and the end of its processes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cgroup {
+
+enum class Version { V1, V2 };
+
+class GroupFiles {
+public:
+    // dirs: v1 the memory, cpuacct and pids groups; v2 the one group.
+    GroupFiles(Version v, std::vector<std::string> dirs);
+
+    // The cgroup.procs files a process writes its pid into to join.
+    const std::vector<std::string>& procs_files() const { return procs_; }
+
+    uint64_t cpu_ns() const;
+    // The peak memory: memory.peak (Linux 5.19 on; v1 memory.max_usage_in_bytes),
+    // else the largest memory.current that sample_memory saw; none when
+    // neither tells.
+    std::optional<uint64_t> peak_bytes() const;
+    // Reads memory.current (v2), for a kernel without memory.peak.
+    void sample_memory();
+    uint64_t oom_kills() const;
+    // SIGKILL to every member (by cgroup.kill, Linux 5.14 on, else by pid),
+    // again and again until the group is empty; false when members are
+    // still left after KILL_WAIT_MS.
+    bool kill_all() const;
+
+protected:
+    Version version_;
+    std::vector<std::string> dirs_;
+
+private:
+    std::vector<std::string> procs_;
+    uint64_t sampled_peak_ = 0;
+};
+
+inline constexpr int KILL_WAIT_MS = 5000;
+
+// The processes in the group at dir.
+std::vector<long> members(const std::string& dir);
+
+// Thrown when a group cannot be made or read: the sandbox failed.
+struct Failure {
+    std::string what;
+};
+
+}  // namespace cgroup
