@@ -20,6 +20,7 @@
 #include "files.h"
 #include "record.h"
 #include "sandbox.h"
+#include "slot_claim.h"
 #include "starter.h"
 #include "table_limits.h"
 
@@ -106,10 +107,14 @@ int run_all(const Options& o) {
     // Orphans of a run come to kitrun, which waits for them (see watch).
     prctl(PR_SET_CHILD_SUBREAPER, 1);
     std::unique_ptr<Runner> runner;
+    Fd slot;  // held while the runs last: root runs programs as the slot's uid, with or without the sandbox
     try {
+        if (geteuid() == 0) slot = claim_slot(o.limits.slot);
         runner = o.no_sandbox ? make_direct_runner(o.limits) : make_sandbox_runner(o.limits);
     } catch (const Unavailable& u) {
         throw Stop{NO_SANDBOX, u.what};
+    } catch (const SlotBusy& b) {
+        throw Stop{SLOT_BUSY, "slot " + std::to_string(b.slot) + " is in use: give each parallel run its own --slot"};
     }
     try {
         remove_stale(o, tests);
@@ -118,7 +123,7 @@ int run_all(const Options& o) {
             if (!runner->sandboxed())
                 std::fprintf(stderr, "kitrun: warning: test %d of %s runs WITHOUT the sandbox (--no-sandbox): the "
                                      "program can read and change whatever its user can\n", t, o.task.c_str());
-            const Run run = runner->run({o.task, inputs[i].get(), program.get()});
+            const Run run = runner->run({o.task, inputs[i].get(), program.get(), o.contestant_dir});
             const Verdict v = judge(run.evidence, o.limits);
             leave_results(o.contestant_dir, o.task, t, run, v, o.limits, runner->sandboxed());
             std::printf("%s test %d: %s %lld ms (%s)\n", o.task.c_str(), t,
@@ -137,6 +142,8 @@ int run_all(const Options& o) {
 int main(int argc, char** argv) {
     starter::main_if_asked(argc, argv);
     signal(SIGPIPE, SIG_IGN);
+    // Nothing kitrun was handed (a slot's lock, a unit's lock) reaches a program it starts.
+    close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
 
     Options o;
     CLI::App app{"Runs a contestant's program <task>.exe on the tests of one task, each run in a sandbox, and\n"
@@ -163,7 +170,8 @@ int main(int argc, char** argv) {
     app.add_option("task", o.task, "the task name")->required();
     app.add_option("tests", o.tests, "the tests to run (default: all)");
     app.footer("Exit status: 0 every requested test was run; 1 this machine cannot sandbox; 2 usage error;\n"
-               "3 bad contest data or an unwritable contestant's directory; 4 <task>.exe is missing.");
+               "3 bad contest data or an unwritable contestant's directory; 4 <task>.exe is missing;\n"
+               "5 the slot is in use.");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
