@@ -187,7 +187,8 @@ private:
                                                      fs::perms::others_read | fs::perms::others_exec);
         const Slot slot = take_slot();
         const Finished ran = run_program(
-            runner_command(runner, t, slot.number, no_sandbox_, s_.layout.tests().string(), dir.string(), {}), dir.string());
+            runner_command(runner, t, slot.number, no_sandbox_, s_.layout.tests().string(), dir.string(), {}), dir.string(),
+            KEEP_OUTPUT, {slot.lock.fd()});
         if (ran.status != kitrun_exit::RAN) {
             problems_.push_back(at + "the runner ends with status " + std::to_string(ran.status) + ": " + line_from(ran.output, "kitrun:"));
             return;

@@ -13,6 +13,7 @@
 #include "results_write.h"
 #include "session.h"
 #include "unit.h"
+#include "unit_lock.h"
 
 namespace contest {
 
@@ -49,7 +50,31 @@ bool needs_run(const Unit& u, const Selection& sel, const std::string& stamp) {
 std::string unit_line(const Unit& u, const UnitRecord& r) {
     std::string line = u.label() + ": " + state_name(r.state);
     if (r.state == UnitState::FAILED) line = u.label() + ": FAILED: " + r.problem;
+    if (u.no_sandbox) line += " (" + std::string(NO_SANDBOX_MARK) + ")";
     return utf8(line);
+}
+
+// Takes the unit's lock, waiting while another holds it; std::nullopt (told) when it cannot.
+std::optional<FileLock> unit_lock(const Unit& u) {
+    try {
+        return lock_unit(u);
+    } catch (const std::exception& e) {
+        say(e.what());
+        return std::nullopt;
+    }
+}
+
+// Runs the unit with its lock held; an INTERRUPTED record when the run was
+// interrupted while waiting for the lock.
+UnitRecord locked_run(const Unit& u, const std::vector<int>& tests, const Slot& slot, const std::string& stamp) {
+    const auto lock = unit_lock(u);
+    if (!lock) {
+        UnitRecord r;
+        r.state = interrupted() ? UnitState::INTERRUPTED : UnitState::FAILED;
+        r.problem = "its lock in " + u.layout->shown(u.layout->scratch()) + " cannot be taken";
+        return r;
+    }
+    return run_unit(u, tests, slot, *lock, stamp);
 }
 
 // Gathers and writes the results; false (told) when they cannot be written.
@@ -63,8 +88,10 @@ bool publish(const Session& s) {
     }
     std::fputs(ranking_text(r).c_str(), stdout);
     for (const auto& c : r.contestants)
-        for (const auto& t : c.tasks)
+        for (const auto& t : c.tasks) {
             if (t.stale) say(utf8(c.name + "/" + t.task) + ": stale: graded before its program, tests or settings changed");
+            if (t.no_sandbox) say(utf8(c.name + "/" + t.task) + ": graded " + NO_SANDBOX_MARK);
+        }
     std::printf("results: %s\n", (s.layout.results() / "results.html").c_str());
     return true;
 }
@@ -98,7 +125,7 @@ int cmd_grade(const std::string& dir, const Selection& sel, unsigned jobs) {
         const Slot slot = take_slot();
         for (size_t i; !interrupted() && (i = next++) < todo.size();) {
             const Unit& u = *todo[i].first;
-            const UnitRecord r = run_unit(u, sel.tests, slot.number, todo[i].second);
+            const UnitRecord r = locked_run(u, sel.tests, slot, todo[i].second);
             if (r.state == UnitState::INTERRUPTED) break;
             progress.done(unit_line(u, r), r.state == UnitState::FAILED);
         }
@@ -127,14 +154,17 @@ int cmd_unit(const std::string& dir, const std::string& contestant, const std::s
     const auto units = chosen(s, one);
     if (!units) return EXIT_CANNOT;
     const Unit& u = units->front();
+    watch_interrupts();
+    // Looked at with the unit's lock held: another process may have graded it meanwhile.
+    const auto unit = unit_lock(u);
+    if (!unit) return interrupted() ? EXIT_INTERRUPTED : EXIT_CANNOT;
     const std::string stamp = unit_stamp(u);
     if (!needs_run(u, one, stamp)) {
         std::printf("%s: up to date\n", utf8(u.label()).c_str());
         return 0;
     }
-    watch_interrupts();
     const Slot slot = take_slot();
-    const UnitRecord r = run_unit(u, one.tests, slot.number, stamp);
+    const UnitRecord r = run_unit(u, one.tests, slot, *unit, stamp);
     if (r.state == UnitState::INTERRUPTED) return EXIT_INTERRUPTED;
     std::printf("%s\n", unit_line(u, r).c_str());
     return r.state == UnitState::FAILED ? EXIT_PROBLEMS : 0;

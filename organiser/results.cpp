@@ -35,6 +35,7 @@ TaskResult task_result(const Layout& layout, const TaskInfo& info, const TaskCon
     }
     tr.state = state_name(rec->state);
     tr.problem = rec->problem;
+    tr.no_sandbox = rec->no_sandbox;
     if (rec->state == UnitState::FAILED) return tr;
     u.no_sandbox = rec->no_sandbox;  // as it was graded: the mode is part of the fingerprint
     tr.stale = rec->stamp != unit_stamp(u);

@@ -41,6 +41,7 @@ struct TaskResult {
     std::string state;    // graded, no program, failed, not graded
     std::string problem;  // why it failed
     bool stale = false;   // graded from inputs that have changed since
+    bool no_sandbox = false;  // its program ran without the runner's sandbox
     long points = 0, max = 0;
     std::vector<TestResult> tests;  // empty unless graded
 };
@@ -59,6 +60,9 @@ struct Results {
 
 // What a stale unit's mark means, below the ranking.
 inline constexpr char STALE_NOTE[] = "* graded before its program, tests or settings changed: contest grade grades it again";
+
+// How a unit graded without the runner's sandbox is marked wherever it is shown.
+inline constexpr char NO_SANDBOX_MARK[] = "WITHOUT the sandbox";
 
 // Reads every contestant's results of every configured task.
 Results collect(const Layout& layout, const Config& config, const Contest& description);

@@ -28,6 +28,7 @@ std::string runner_problem(const Finished& r) {
     if (!r.started) return "the runner could not be started: " + r.output;
     switch (r.status) {
         case kitrun_exit::NO_SANDBOX: return "the runner cannot sandbox on this machine" + tail;
+        case kitrun_exit::SLOT_BUSY: return "the runner's slot is in use" + tail;
         case kitrun_exit::USAGE: return "the runner refused its command line" + tail;
         case kitrun_exit::BAD_CONTEST: return "the runner found bad contest data" + tail;
         default: return "the runner ended with status " + std::to_string(r.status) + tail;
@@ -123,7 +124,8 @@ std::vector<std::string> runner_command(const std::string& runner, const TaskCon
     return args;
 }
 
-UnitRecord run_unit(const Unit& u, const std::vector<int>& tests, int slot, const std::string& stamp) {
+UnitRecord run_unit(const Unit& u, const std::vector<int>& tests, const Slot& slot, const FileLock& unit_lock,
+                    const std::string& stamp) {
     UnitRecord rec;
     const std::string root = u.layout->root.string();
     const std::string checker = find_program(u.task->checker, root);
@@ -145,8 +147,8 @@ UnitRecord run_unit(const Unit& u, const std::vector<int>& tests, int slot, cons
         return finish(u, rec);
     }
     const Finished ran = run_program(
-        runner_command(runner, *u.task, slot, u.no_sandbox, u.layout->tests().string(), u.dir().string(), tests),
-        u.dir().string());
+        runner_command(runner, *u.task, slot.number, u.no_sandbox, u.layout->tests().string(), u.dir().string(), tests),
+        u.dir().string(), KEEP_OUTPUT, {slot.lock.fd(), unit_lock.fd()});
     if (cut_short(ran)) {
         rec.state = UnitState::INTERRUPTED;
         return rec;
@@ -155,7 +157,8 @@ UnitRecord run_unit(const Unit& u, const std::vector<int>& tests, int slot, cons
         rec.problem = runner_problem(ran);
         return finish(u, rec);
     }
-    const Finished checked = run_program({checker, u.layout->tests_from(u.dir()), u.task->name}, u.dir().string());
+    const Finished checked = run_program({checker, u.layout->tests_from(u.dir()), u.task->name}, u.dir().string(),
+                                         KEEP_OUTPUT, {unit_lock.fd()});
     if (cut_short(checked)) {
         rec.state = UnitState::INTERRUPTED;
         return rec;

@@ -12,6 +12,7 @@
 #include "config.h"
 #include "contest_file.h"
 #include "layout.h"
+#include "lock.h"
 
 namespace contest {
 
@@ -55,8 +56,10 @@ std::vector<std::string> runner_command(const std::string& runner, const TaskCon
 
 // Runs the unit on the given tests (all when empty) with a runner slot of
 // this machine and records the result with stamp, the fingerprint of its
-// inputs taken before the run. Never throws.
-UnitRecord run_unit(const Unit& u, const std::vector<int>& tests, int slot, const std::string& stamp);
+// inputs taken before the run. The slot's lock and the unit's (unit_lock.h)
+// are handed to the runner, the unit's to the checker. Never throws.
+UnitRecord run_unit(const Unit& u, const std::vector<int>& tests, const Slot& slot, const FileLock& unit_lock,
+                    const std::string& stamp);
 
 // Set from a signal handler: the run was interrupted (Ctrl-C).
 bool interrupted();
