@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "e2e.h"
+#include "run_limits.h"
 
 namespace {
 
@@ -343,6 +344,12 @@ TEST(ContestJobs, EveryNameIsOneQuotedWordAndEachCommandRuns) {
     EXPECT_FALSE(k.exists("pwned"));
     EXPECT_EQ(k.contest({"results"}).status, 0);
     EXPECT_NE(k.get("k/results/ranking.csv").find("1,\"new\nline\",2,2,2\r\n"), std::string::npos);
+    // The program the commands start is named by its absolute path.
+    for (const char* program : {"contest", "bin/contest", ""}) {
+        const e2e::Result rel = k.contest({"jobs", "--program", program});
+        EXPECT_EQ(rel.status, 2) << program;
+        EXPECT_EQ(rel.err, "contest: --program " + std::string(program) + ": not an absolute path\n");
+    }
 }
 
 // ---- Programs, slots and lifetimes ----------------------------------------------
@@ -411,6 +418,16 @@ pid_t its_kitrun(pid_t pid) {
     return 0;
 }
 
+// The --slot of a running kitrun, from its command line.
+int slot_of(pid_t kitrun) {
+    std::ifstream in("/proc/" + std::to_string(kitrun) + "/cmdline", std::ios::binary);
+    std::vector<std::string> args;
+    for (std::string a; std::getline(in, a, '\0');) args.push_back(a);
+    for (size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == "--slot") return std::stoi(args[i + 1]);
+    return -1;
+}
+
 // contest killed (kill -9, the OOM killer) takes its runner with it: the
 // runner neither goes on writing into the unit's directory nor keeps its
 // slot from the next run.
@@ -422,10 +439,14 @@ TEST(ContestGrade, ItsChildrenEndWithContest) {
     const pid_t kitrun = its_kitrun(pid);
     ASSERT_NE(kitrun, 0) << k.get("grade.log");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the program runs
+    const unsigned uid = SLOT_UID_BASE + static_cast<unsigned>(slot_of(kitrun));
+    ASSERT_GT(e2e::processes_of(uid), 0) << "the program does not run";
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
-    for (int i = 0; i < 100 && running(kitrun); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (int i = 0; i < 100 && (running(kitrun) || e2e::processes_of(uid) > 0); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(running(kitrun)) << "the runner outlived contest";
+    EXPECT_EQ(e2e::processes_of(uid), 0) << "the program outlived contest";
     k.program("ann", "answer", ECHO_INPUT);
     const e2e::Result r = k.contest({"grade"});
     EXPECT_EQ(r.status, 0) << r.out << r.err;

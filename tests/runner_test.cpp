@@ -32,6 +32,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::processes_of;
 using e2e::suffix;
 using nlohmann::json;
 
@@ -79,18 +80,6 @@ std::map<std::string, std::string> snapshot(const std::string& dir) {
         files[p] = std::to_string(st.st_mode) + ":" + (e.is_regular_file() ? RunnerContest::get_file(p) : "");
     }
     return files;
-}
-
-// Processes of a uid still alive anywhere on the machine.
-int processes_of(unsigned uid) {
-    int n = 0;
-    for (const auto& e : fs::directory_iterator("/proc")) {
-        const std::string name = e.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        struct stat st;
-        if (stat(e.path().c_str(), &st) == 0 && st.st_uid == uid) ++n;
-    }
-    return n;
 }
 
 // A listener on 127.0.0.1 that the sandbox must not reach; its port.
