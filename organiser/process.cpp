@@ -37,6 +37,7 @@ Finished run_program(const std::vector<std::string>& argv, const std::string& di
         return f;
     }
     if (pid == 0) {
+        // (The signal comes when the thread that forked ends; it waits for the child below first.)
         if (!die_with_parent(parent)) _exit(127);
         // The handed descriptors move up first, so that no dup2 below overwrites one.
         int up[4];
