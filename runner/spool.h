@@ -1,8 +1,5 @@
-// Where a run's standard output is kept until it is judged: a file without
-// a name on the disk of the contestant's directory, where the output ends up
-// anyway. Not in memory: a tmpfs of the runner is charged to no limit of the
-// run, and an output limit far above the memory limit would fill the host's
-// memory.
+// Where a run's standard output is kept until it is judged.
+// On the disk of the contestant's directory (where the output ends up anyway), not in a tmpfs: kitrun's tmpfs pages count against no limit of the run, whatever the output limit, while disk pages can be given back.
 #pragma once
 
 #include <string>
