@@ -168,6 +168,7 @@ private:
                                          fs::perms::others_read | fs::perms::others_exec);
         const Slot slot = take_slot();
         UnitWork w(u, u.dir, {}, slot.number);
+        w.runner_locks = {slot.lock.fd()};
         run_steps(w, TRIAL_STEPS);
         if (!w.grades) {
             const bool checker_stopped = w.ran.started && w.ran.status == kitrun_exit::RAN;

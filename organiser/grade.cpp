@@ -12,6 +12,7 @@
 #include "progress.h"
 #include "results_write.h"
 #include "session.h"
+#include "unit_lock.h"
 #include "unit_steps.h"
 
 namespace contest {
@@ -77,7 +78,7 @@ bool machine_ready(const Session& s, const Selection& sel) {
     const Slot slot = take_slot();
     std::vector<std::string> probe{runner, "--probe", "--slot", std::to_string(slot.number)};
     if (sel.no_sandbox) probe.push_back("--no-sandbox");
-    const Finished f = run_program(probe, s.layout.root.string());
+    const Finished f = run_program(probe, s.layout.root.string(), KEEP_OUTPUT, {slot.lock.fd()});
     if (f.started && f.status == 0) return true;
     say("the runner cannot run programs on this machine: " + (f.started ? line_from(f.output, "kitrun:") : f.output) +
         "; nothing was graded");
@@ -87,7 +88,31 @@ bool machine_ready(const Session& s, const Selection& sel) {
 std::string unit_line(const Unit& u, const UnitRecord& r) {
     std::string line = u.label() + ": " + std::string(kit::name_of(r.state));
     if (r.state == kit::UnitState::FAILED) line = u.label() + ": FAILED: " + r.problem;
+    if (u.no_sandbox) line += " (" + std::string(NO_SANDBOX_MARK) + ")";
     return utf8(line);
+}
+
+// Takes the unit's lock, waiting while another holds it; std::nullopt (told) when it cannot.
+std::optional<FileLock> unit_lock(const Unit& u) {
+    try {
+        return lock_unit(u);
+    } catch (const std::exception& e) {
+        say(e.what());
+        return std::nullopt;
+    }
+}
+
+// Runs the unit with its lock held; an INTERRUPTED record when the run was
+// interrupted while waiting for the lock.
+UnitRecord locked_run(const Unit& u, const std::vector<int>& tests, const Slot& slot, const std::string& stamp) {
+    const auto lock = unit_lock(u);
+    if (!lock) {
+        UnitRecord r;
+        r.state = interrupted() ? kit::UnitState::INTERRUPTED : kit::UnitState::FAILED;
+        r.problem = "its lock in " + u.layout->shown(u.layout->scratch()) + " cannot be taken";
+        return r;
+    }
+    return grade_unit(u, tests, slot, *lock, stamp);
 }
 
 // Gathers and writes the results; false (told) when they cannot be written.
@@ -106,8 +131,10 @@ bool publish(const Session& s) {
     }
     std::fputs(ranking_text(r).c_str(), stdout);
     for (const auto& c : r.contestants)
-        for (const auto& t : c.tasks)
+        for (const auto& t : c.tasks) {
             if (t.stale) say(utf8(c.name + "/" + t.task) + ": stale: graded before its program, tests or settings changed");
+            if (t.no_sandbox) say(utf8(c.name + "/" + t.task) + ": graded " + NO_SANDBOX_MARK);
+        }
     std::printf("results: %s\n", (s.layout.results() / "results.html").c_str());
     return true;
 }
@@ -142,7 +169,7 @@ int cmd_grade(const std::string& dir, const Selection& sel, unsigned jobs) {
         const Slot slot = take_slot();
         for (size_t i; !interrupted() && (i = next++) < todo.size();) {
             const Unit& u = *todo[i].unit;
-            const UnitRecord r = grade_unit(u, todo[i].tests, slot.number, todo[i].stamp);
+            const UnitRecord r = locked_run(u, todo[i].tests, slot, todo[i].stamp);
             if (r.state == kit::UnitState::INTERRUPTED) break;
             progress.done(unit_line(u, r), r.state == kit::UnitState::FAILED);
         }
@@ -171,15 +198,18 @@ int cmd_unit(const std::string& dir, const std::string& contestant, const std::s
     one.tasks = {task};
     const auto units = chosen(s, one);
     if (!units) return EXIT_CANNOT;
-    const std::optional<Todo> todo = todo_of(units->front(), one);
+    const Unit& u = units->front();
+    // Looked at with the unit's lock held: another process may have graded it meanwhile.
+    const auto unit = unit_lock(u);
+    if (!unit) return interrupted() ? EXIT_INTERRUPTED : EXIT_CANNOT;
+    const std::optional<Todo> todo = todo_of(u, one);
     if (!todo) {
-        std::printf("%s: up to date\n", utf8(units->front().label()).c_str());
+        std::printf("%s: up to date\n", utf8(u.label()).c_str());
         return 0;
     }
     if (interrupted()) return EXIT_INTERRUPTED;
-    const Unit& u = *todo->unit;
     const Slot slot = take_slot();
-    const UnitRecord r = grade_unit(u, todo->tests, slot.number, todo->stamp);
+    const UnitRecord r = grade_unit(u, todo->tests, slot, *unit, todo->stamp);
     if (r.state == kit::UnitState::INTERRUPTED) return EXIT_INTERRUPTED;
     std::printf("%s\n", unit_line(u, r).c_str());
     return r.state == kit::UnitState::FAILED ? EXIT_PROBLEMS : 0;

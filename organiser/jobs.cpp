@@ -31,6 +31,11 @@ std::string unit_command(const std::string& program, const Selection& sel, const
 }  // namespace
 
 int cmd_jobs(const std::string& dir, const Selection& sel, const std::string& program) {
+    // The hosts run each command from any directory, with any PATH: a bare or relative name could find another program.
+    if (program.empty() || program[0] != '/') {
+        std::fprintf(stderr, "contest: --program %s: not an absolute path\n", program.c_str());
+        return 2;
+    }
     const std::optional<Session> s = open_for_grading(dir);
     if (!s) return EXIT_CANNOT;
     for (const std::string& line : s->layout.not_contestants()) std::fprintf(stderr, "contest: %s\n", utf8(line).c_str());

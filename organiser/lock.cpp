@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "kitrun_protocol.h"
+#include "slot_lock.h"
 
 namespace contest {
 
@@ -33,21 +34,19 @@ FileLock::~FileLock() {
 
 namespace {
 
-// Where the slot locks lie: a directory of root's own, which no other user
-// can fill with lock files; /tmp for a run that is not root's.
-std::string slot_dir() {
-    const char* dir = "/run/contest";
-    if (mkdir(dir, 0700) == 0 || (errno == EEXIST && access(dir, W_OK) == 0)) return dir;
-    return "/tmp";
+// A slot's lock: kitrun's own, or for a run that is not root's (whose
+// kitrun takes no slot) one in /tmp that keeps its units apart.
+std::string slot_lock_path(int n) {
+    static const bool root = slot_lock::make_dir();
+    return root ? slot_lock::path(n) : "/tmp/contest-slot-" + std::to_string(n) + ".lock";
 }
 
 }  // namespace
 
 Slot take_slot() {
-    const std::string dir = slot_dir();
     for (;;) {
         for (int n = 0; n <= kit::MAX_SLOT; ++n) {
-            auto l = FileLock::try_take(dir + "/contest-slot-" + std::to_string(n) + ".lock", FileLock::EXCLUSIVE);
+            auto l = FileLock::try_take(slot_lock_path(n), FileLock::EXCLUSIVE);
             if (l) return Slot{n, std::move(*l)};
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(200));

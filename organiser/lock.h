@@ -2,7 +2,8 @@
 // runs off one contest directory (a unit started by a job list holds it
 // shared, so units run side by side but not beside a grading run), and a
 // slot lock gives each unit running on this machine a runner slot of its own
-// (locks in /run/contest, or /tmp for a run that is not root's).
+// (the lock kitrun takes, see slot_lock.h; in /tmp for a run that is not
+// root's).
 #pragma once
 
 #include <optional>
@@ -19,6 +20,7 @@ public:
     FileLock(FileLock&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
     FileLock& operator=(FileLock&&) = delete;
     ~FileLock();
+    int fd() const { return fd_; }
 
 private:
     explicit FileLock(int fd) : fd_(fd) {}
@@ -30,8 +32,8 @@ struct Slot {
     FileLock lock;
 };
 
-// The lowest runner slot (0 to MAX_SLOT) that no other unit on this machine
-// holds; waits while all are held.
+// The lowest runner slot (0 to MAX_SLOT) that nothing on this machine holds
+// (no other unit, no kitrun started by hand); waits while all are held.
 Slot take_slot();
 
 }  // namespace contest

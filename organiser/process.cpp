@@ -10,11 +10,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
-#include <sys/stat.h>
+
+#include "die_with_parent.h"
 
 namespace contest {
 
-Finished run_program(const std::vector<std::string>& argv, const std::string& dir, std::size_t keep) {
+Finished run_program(const std::vector<std::string>& argv, const std::string& dir, std::size_t keep,
+                     const std::vector<int>& hand) {
     Finished f;
     // Everything the child needs is prepared before the fork: after it, only
     // async-signal-safe calls (other threads may hold locks).
@@ -26,6 +28,7 @@ Finished run_program(const std::vector<std::string>& argv, const std::string& di
         f.output = std::string("cannot create a pipe: ") + std::strerror(errno);
         return f;
     }
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid < 0) {
         close(out[0]);
@@ -34,8 +37,17 @@ Finished run_program(const std::vector<std::string>& argv, const std::string& di
         return f;
     }
     if (pid == 0) {
+        // (The signal comes when the thread that forked ends; it waits for the child below first.)
+        if (!die_with_parent(parent)) _exit(127);
+        // The handed descriptors move up first, so that no dup2 below overwrites one.
+        int up[4];
+        const size_t n_hand = std::min(hand.size(), sizeof up / sizeof up[0]);
+        for (size_t i = 0; i < n_hand; ++i)
+            if ((up[i] = fcntl(hand[i], F_DUPFD_CLOEXEC, 10)) < 0) _exit(127);
         const int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
         if (null < 0 || dup2(null, 0) < 0 || dup2(out[1], 1) < 0 || dup2(out[1], 2) < 0) _exit(127);
+        for (size_t i = 0; i < n_hand; ++i)
+            if (dup2(up[i], 3 + static_cast<int>(i)) < 0) _exit(127);
         signal(SIGPIPE, SIG_DFL);  // this program ignores it; the programs it starts do not
         if (chdir(dir.c_str()) != 0) {
             static const char m[] = "cannot enter the directory\n";
@@ -92,33 +104,15 @@ std::string own_path() {
 
 namespace contest {
 
-namespace {
-bool executable(const std::string& p) {
-    struct stat st;
-    return stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(p.c_str(), X_OK) == 0;
-}
-}  // namespace
-
 std::string find_program(const std::string& name, const std::string& contest_root) {
     if (name.find('/') != std::string::npos) {
         const std::string p = name[0] == '/' ? name : contest_root + "/" + name;
-        return executable(p) ? p : std::string();
+        return executable_file(p) ? p : std::string();
     }
     const std::string self = own_path();
     const std::string beside = self.substr(0, self.rfind('/') + 1) + name;
-    if (!self.empty() && executable(beside)) return beside;
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    size_t from = 0;
-    while (from <= dirs.size()) {
-        size_t to = dirs.find(':', from);
-        if (to == std::string::npos) to = dirs.size();
-        const std::string d = dirs.substr(from, to - from);
-        const std::string p = (d.empty() ? "." : d) + "/" + name;
-        if (executable(p)) return p[0] == '/' ? p : std::string();
-        from = to + 1;
-    }
-    return {};
+    if (!self.empty() && executable_file(beside)) return beside;
+    return find_system_program(name);
 }
 
 }  // namespace contest

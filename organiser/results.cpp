@@ -46,6 +46,7 @@ TaskResult task_result(const Layout& layout, const TaskInfo& info, const TaskCon
     const Unit u = contestant_unit(layout, contestant, cfg, &block, rec->no_sandbox);
     tr.state = kit::task_state_of(rec->state);
     tr.problem = rec->problem;
+    tr.no_sandbox = rec->no_sandbox;
     if (rec->state == kit::UnitState::FAILED) return tr;
     tr.stale = rec->stamp != unit_stamp(u);
     tr.regrade_problem = rec->regrade_problem;

@@ -44,6 +44,7 @@ struct TaskResult {
     std::string problem;  // why it failed
     bool stale = false;   // graded from inputs that have changed since
     std::string regrade_problem;  // the last grading failed for this reason; the grades are the earlier ones
+    bool no_sandbox = false;  // its program ran without the runner's sandbox
     long points = 0, max = 0;
     std::vector<TestResult> tests;  // empty unless graded
 };
@@ -64,6 +65,9 @@ struct Results {
 inline constexpr char STALE_NOTE[] = "* graded before its program, tests or settings changed: contest grade grades it again";
 // What the mark of a unit whose last grading failed means.
 inline constexpr char REGRADE_NOTE[] = "! its last grading failed (not for the contestant's fault): the points are the earlier grading's";
+
+// How a unit graded without the runner's sandbox is marked wherever it is shown.
+inline constexpr char NO_SANDBOX_MARK[] = "WITHOUT the sandbox";
 
 // Reads every contestant's results of every configured task.
 Results collect(const Layout& layout, const Config& config, const Contest& description);

@@ -50,6 +50,7 @@ td.right { background: #e6f5e6; }
 td.wrong { background: #fbe3e3; }
 td.failed { background: #f7d0a0; }
 td.stale { background: #fff3b0; }
+.nosandbox { color: #a00; font-weight: bold; }
 section.contestant { border-top: 2px solid #888; margin-top: 1.5em; }
 summary { cursor: pointer; margin: 0.4em 0; }
 .problem { color: #a00; }
@@ -69,6 +70,11 @@ std::string task_cell(const TaskResult& t) {
     return "<td class=\"n" + std::string(t.points == t.max ? " right" : "") + "\">" + std::to_string(t.points) + "</td>";
 }
 
+// A task cell with the mark of a unit graded without the sandbox before its end.
+std::string marked_no_sandbox(std::string cell) {
+    return cell.insert(cell.rfind("</td>"), " <span class=\"nosandbox\">(" + std::string(NO_SANDBOX_MARK) + ")</span>");
+}
+
 std::string ranking_table(const Results& r) {
     std::string h = "<table id=\"ranking\">\n<thead><tr><th>Place</th><th>Contestant</th>";
     for (const auto& t : r.tasks) h += "<th>" + esc(t.name) + " (" + std::to_string(t.max) + ")</th>";
@@ -77,7 +83,7 @@ std::string ranking_table(const Results& r) {
         const ContestantResult& c = r.contestants[i];
         h += "<tr" + std::string(c.total == c.max ? " class=\"full\"" : "") + "><td class=\"n\">" + std::to_string(c.place) +
              "</td><td><a href=\"#c" + std::to_string(i + 1) + "\">" + esc(c.name) + "</a></td>";
-        for (const auto& t : c.tasks) h += task_cell(t);
+        for (const auto& t : c.tasks) h += t.no_sandbox ? marked_no_sandbox(task_cell(t)) : task_cell(t);
         h += "<td class=\"n total\">" + std::to_string(c.total) + " / " + std::to_string(c.max) + "</td></tr>\n";
     }
     h += "</tbody>\n</table>\n";
@@ -111,7 +117,8 @@ std::string contestant_section(const Results& r, size_t i) {
     for (size_t k = 0; k < c.tasks.size(); ++k) {
         const TaskResult& t = c.tasks[k];
         h += "<details class=\"task\">\n<summary>" + esc(t.task) + ": " + std::to_string(t.points) + " / " +
-             std::to_string(t.max) + " (" + esc(std::string(kit::name_of(t.state))) + (t.stale ? ", stale" : "") + ")</summary>\n";
+             std::to_string(t.max) + " (" + esc(std::string(kit::name_of(t.state))) + (t.stale ? ", stale" : "") + ")" +
+             (t.no_sandbox ? " <span class=\"nosandbox\">" + std::string(NO_SANDBOX_MARK) + "</span>" : "") + "</summary>\n";
         if (!t.problem.empty()) h += "<p class=\"problem\">" + esc(t.problem) + "</p>\n";
         if (!t.tests.empty()) h += tests_table(t, r.tasks[k].crits);
         h += "</details>\n";

@@ -42,12 +42,14 @@ std::string ranking_csv(const Results& r) {
 
 std::string details_csv(const Results& r) {
     std::string out = csv_line({"contestant", "task", "state", "test", "criterion", "grade", "points", "max", "message",
-                                "time", "outcome", "cpu_ms", "wall_ms", "peak_memory_kib"});
+                                "time", "outcome", "cpu_ms", "wall_ms", "peak_memory_kib", "sandbox"});
     for (const auto& c : r.contestants)
         for (const auto& t : c.tasks) {
             const std::string who = csv_field(utf8(c.name)), task = csv_field(utf8(t.task));
+            const std::string sandbox = t.state == kit::TaskState::NOT_GRADED ? "" : csv_field(t.no_sandbox ? "no" : "yes");
             if (t.tests.empty())
-                out += csv_line({who, task, state_field(t.state), "", "", "", "", "", csv_field(utf8(t.problem)), "", "", "", "", ""});
+                out += csv_line({who, task, state_field(t.state), "", "", "", "", "", csv_field(utf8(t.problem)), "", "", "", "",
+                                 "", sandbox});
             for (const auto& test : t.tests)
                 for (size_t k = 0; k < test.criteria.size(); ++k) {
                     const Criterion& cr = test.criteria[k];
@@ -55,6 +57,7 @@ std::string details_csv(const Results& r) {
                                                  std::to_string(k + 1), std::to_string(cr.grade), std::to_string(cr.points),
                                                  std::to_string(cr.max), csv_field(cr.message), std::to_string(test.time)};
                     for (std::string& f : run_fields(test.run)) row.push_back(std::move(f));
+                    row.push_back(sandbox);
                     out += csv_line(row);
                 }
         }
@@ -82,6 +85,7 @@ nlohmann::json results_json(const Results& r) {
             if (!t.problem.empty()) tj["problem"] = utf8(t.problem);
             if (t.stale) tj["stale"] = true;
             if (!t.regrade_problem.empty()) tj["regrade_failed"] = utf8(t.regrade_problem);
+            if (t.no_sandbox) tj["no_sandbox"] = true;
             ts.push_back(tj);
         }
         ranking.push_back({{"place", c.place}, {"contestant", utf8(c.name)}, {"total", c.total}, {"max", c.max}, {"tasks", ts}});

@@ -67,7 +67,7 @@ std::vector<std::string> Session::structure_problems() const {
                           ".be1 at 255 bytes");
         if (find_program(t.checker, layout.root.string()).empty())
             out.push_back(line_of(config.shown, t.checker_line) + task_key(t.name) + ".checker: " + t.checker +
-                          " is not installed (looked beside contest and along PATH)");
+                          " is not installed (looked beside contest and in " + SYSTEM_BIN_DIRS_TEXT + ")");
         if (block->within_tables()) test_file_problems(t, *block, out);
     }
     for (size_t i = 0; i < description.tasks.size(); ++i) {

@@ -14,6 +14,7 @@
 #include "config.h"
 #include "contest_file.h"
 #include "layout.h"
+#include "lock.h"
 #include "test_files.h"
 #include "unit_states.h"
 

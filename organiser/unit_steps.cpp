@@ -23,6 +23,7 @@ std::string runner_problem(const Finished& r) {
     if (!r.started) return "the runner could not be started: " + r.output;
     switch (r.status) {
         case kitrun_exit::NO_SANDBOX: return "the runner cannot sandbox on this machine" + tail;
+        case kitrun_exit::SLOT_BUSY: return "the runner's slot is in use" + tail;
         case kitrun_exit::USAGE: return "the runner refused its command line" + tail;
         case kitrun_exit::BAD_CONTEST: return "the runner found bad contest data" + tail;
         default: return "the runner ended with status " + std::to_string(r.status) + tail;
@@ -112,7 +113,7 @@ bool run_tests(UnitWork& w) {
     const Unit& u = w.unit;
     w.ran = run_program(runner_command(w.runner, *u.task, w.slot, u.no_sandbox, u.layout->tests().string(),
                                        w.work.string(), w.tests),
-                        w.work.string());
+                        w.work.string(), KEEP_OUTPUT, w.runner_locks);
     if (cut_short(w, w.ran)) return false;
     if (w.ran.status != kitrun_exit::RAN && w.ran.status != kitrun_exit::NO_PROGRAM)
         return stop(w, runner_problem(w.ran));
@@ -123,7 +124,8 @@ bool run_tests(UnitWork& w) {
 bool run_checker(UnitWork& w) {
     const Unit& u = w.unit;
     if (w.checker.empty()) w.checker = find_program(u.task->checker, u.layout->root.string());
-    w.checked = run_program({w.checker, u.layout->tests_from(w.work), u.task->name}, w.work.string());
+    w.checked = run_program({w.checker, u.layout->tests_from(w.work), u.task->name}, w.work.string(), KEEP_OUTPUT,
+                            w.checker_locks);
     if (cut_short(w, w.checked)) return false;
     std::error_code ec;
     if (!w.checked.started || w.checked.status != 0 ||
@@ -177,13 +179,16 @@ bool deliver(UnitWork& w) {
     return true;
 }
 
-UnitRecord grade_unit(const Unit& u, const std::vector<int>& tests, int slot, const std::string& stamp) {
+UnitRecord grade_unit(const Unit& u, const std::vector<int>& tests, const Slot& slot, const FileLock& unit_lock,
+                      const std::string& stamp) {
     const std::optional<UnitRecord> previous = read_record(u);
     // A work directory as deep as a contestant's, so that the test directory is as far.
     std::error_code ec;
     fs::create_directories(u.layout->scratch(), ec);
     std::string work = (u.layout->scratch() / "stage.XXXXXX").string();
-    UnitWork w(u, mkdtemp(work.data()) ? fs::path(work) : fs::path(), tests, slot);
+    UnitWork w(u, mkdtemp(work.data()) ? fs::path(work) : fs::path(), tests, slot.number);
+    w.runner_locks = {slot.lock.fd(), unit_lock.fd()};
+    w.checker_locks = {unit_lock.fd()};
     w.record.stamp = stamp;
     w.record.no_sandbox = u.no_sandbox;
     if (w.work.empty())

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gradefile.h"
+#include "lock.h"
 #include "process.h"
 #include "unit.h"
 
@@ -26,6 +27,7 @@ struct UnitWork {
     std::filesystem::path work;   // where the runner and the checker run
     std::vector<int> tests;       // the tests to run; all when empty
     int slot = 0;                 // the runner slot this unit holds
+    std::vector<int> runner_locks, checker_locks;  // lock descriptors handed to them, held while they run
     std::string runner, checker;  // the programs, once found
     Finished ran;                 // the runner's end
     Finished checked;             // the checker's end
@@ -65,8 +67,10 @@ void run_steps(UnitWork& w, const Step (&steps)[N]) {
 // runner slot of this machine and records the result with stamp, the
 // fingerprint of its inputs taken before the run. A unit that fails keeps
 // the grades of its last grading, if it has any, marked as not regraded.
-// Never throws.
-UnitRecord grade_unit(const Unit& u, const std::vector<int>& tests, int slot, const std::string& stamp);
+// The slot's lock and the unit's (unit_lock.h) are handed to the runner,
+// the unit's to the checker. Never throws.
+UnitRecord grade_unit(const Unit& u, const std::vector<int>& tests, const Slot& slot, const FileLock& unit_lock,
+                      const std::string& stamp);
 
 // The runner's command line: the task's limits, the slot, the directories.
 std::vector<std::string> runner_command(const std::string& runner, const TaskConfig& task, int slot, bool no_sandbox,

@@ -1,6 +1,7 @@
 #include "direct.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -12,12 +13,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
+#include "die_with_parent.h"
 #include "files.h"
+#include "kitrun_protocol.h"
 #include "rlimits.h"
+#include "spool.h"
 #include "sysfile.h"
 #include "test_files.h"
+#include "uid_sweep.h"
 #include "watch.h"
 
 namespace {
@@ -25,7 +31,7 @@ namespace {
 // The program's process group; its CPU time from /proc while it runs.
 class GroupMeter : public Meter {
 public:
-    explicit GroupMeter(pid_t pid) : pid_(pid) {}
+    GroupMeter(pid_t pid, std::optional<uid_t> uid) : pid_(pid), uid_(uid) {}
     uint64_t cpu_ns() override {
         // /proc/<pid>/stat: utime, stime, cutime, cstime are fields 14 to 17, in clock ticks.
         const auto text = sysfile::read("/proc/" + std::to_string(pid_) + "/stat");
@@ -39,22 +45,28 @@ public:
         return ticks * 1000000000ULL / static_cast<unsigned long long>(sysconf(_SC_CLK_TCK));
     }
     // The process group, a few times over for processes that were forking;
-    // a process that left the group is not reached (trusted programs only).
+    // run as the slot's uid, also every process of that uid, which reaches
+    // those that left the group.
     bool kill_all() override {
         for (int i = 0; i < 3 && ::kill(-pid_, SIGKILL) == 0; ++i) {
             struct timespec ts = {0, 1000000};
             nanosleep(&ts, nullptr);
         }
+        if (uid_) kill_processes_of(*uid_);
         return true;
     }
 
 private:
     pid_t pid_;
+    std::optional<uid_t> uid_;
 };
 
 class DirectRunner : public Runner {
 public:
-    explicit DirectRunner(const kit::RunLimits& limits) : limits_(limits) {}
+    // Run by root, the program runs as the slot's unprivileged uid and gid, never as root.
+    explicit DirectRunner(const kit::RunLimits& limits) : limits_(limits) {
+        if (geteuid() == 0) uid_ = kit::SLOT_UID_BASE + static_cast<unsigned>(limits.slot);
+    }
     bool sandboxed() const override { return false; }
 
     Run run(const RunFiles& f) override {
@@ -67,10 +79,12 @@ public:
         }
         const std::string work = tmp + "/work";
         try {
-            if (mkdir(work.c_str(), 0700) != 0) throw files::Error{work + ": " + sysfile::error_text()};
+            // The slot's uid passes through the temporary directory into the working directory, its own.
+            if (mkdir(work.c_str(), 0700) != 0 ||
+                (uid_ && (chmod(tmp.c_str(), 0711) != 0 || chown(work.c_str(), *uid_, *uid_) != 0)))
+                throw files::Error{work + ": " + sysfile::error_text()};
             Fd input = workspace::stock(work, f);
-            Fd out_file(open((tmp + "/stdout").c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-            if (!out_file) throw files::Error{tmp + "/stdout: " + sysfile::error_text()};
+            Fd out_file = spool::make(f.spool_dir);
             go(work, "./" + kit::program_file(f.task), input.get(), out_file.get(), e);
             workspace::take_output(work, f.task, out_file.get(), limits_, run);
         } catch (const files::Error& err) {
@@ -88,12 +102,16 @@ private:
             throw files::Error{"cannot make pipes: " + sysfile::error_text()};
         int exec_pipe[2];
         if (pipe2(exec_pipe, O_CLOEXEC) != 0) throw files::Error{"cannot make pipes: " + sysfile::error_text()};
+        const pid_t parent = getpid();
         const pid_t child = fork();
         if (child == 0) {
             setpgid(0, 0);
             signal(SIGPIPE, SIG_DFL);  // kitrun ignores it; the program gets the default
+            const unsigned id = uid_.value_or(0);
             if (dup2(input, 0) >= 0 && dup2(out[1], 1) >= 0 && dup2(err[1], 2) >= 0 && chdir(work.c_str()) == 0 &&
-                apply_rlimits(limits_, false)) {
+                apply_rlimits(limits_, false) &&
+                (!uid_ || (setgroups(0, nullptr) == 0 && setresgid(id, id, id) == 0 && setresuid(id, id, id) == 0))) {
+                if (!die_with_parent(parent)) _exit(127);
                 char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
                 execv(program.c_str(), argv);
             }
@@ -106,7 +124,7 @@ private:
         if (child < 0) throw files::Error{"cannot start a process: " + sysfile::error_text()};
         setpgid(child, child);
 
-        GroupMeter meter(child);
+        GroupMeter meter(child, uid_);
         Watched w;
         w.main = child;
         w.out = out_r.get();
@@ -123,6 +141,7 @@ private:
     }
 
     kit::RunLimits limits_;
+    std::optional<unsigned> uid_;  // the slot's uid, when run by root
 };
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "kitrun_protocol.h"
 #include "record.h"
 #include "sandbox.h"
+#include "slot_claim.h"
 #include "starter.h"
 #include "table_limits.h"
 #include "test_files.h"
@@ -90,20 +91,32 @@ void remove_stale(const Options& o, const std::vector<int>& tests) {
     files::remove(dir + kit::grade_file(o.task));
 }
 
-// The runner this machine gives, on the options' slot; Stop when it cannot.
-std::unique_ptr<Runner> make_runner(const Options& o) {
+// The runner this machine gives, and its slot, held while the runs last:
+// root runs programs as the slot's uid, with or without the sandbox. Stop
+// when the machine cannot run programs or the slot is in use.
+struct Machine {
+    Fd slot;
+    std::unique_ptr<Runner> runner;
+};
+
+Machine take_machine(const Options& o) {
     // Orphans of a run come to kitrun, which waits for them (see watch).
     prctl(PR_SET_CHILD_SUBREAPER, 1);
+    Machine m;
     try {
-        return o.no_sandbox ? make_direct_runner(o.limits) : make_sandbox_runner(o.limits);
+        if (geteuid() == 0) m.slot = claim_slot(o.limits.slot);
+        m.runner = o.no_sandbox ? make_direct_runner(o.limits) : make_sandbox_runner(o.limits);
     } catch (const Unavailable& u) {
         throw Stop{NO_SANDBOX, u.what};
+    } catch (const SlotBusy& b) {
+        throw Stop{SLOT_BUSY, "slot " + std::to_string(b.slot) + " is in use: give each parallel run its own --slot"};
     }
+    return m;
 }
 
 int run_all(const Options& o) {
     if (o.probe) {
-        make_runner(o);
+        take_machine(o);
         return RAN;
     }
     if (o.test_dir.empty() || o.contestant_dir.empty() || o.task.empty())
@@ -124,7 +137,8 @@ int run_all(const Options& o) {
     } catch (const files::Error& e) {
         throw Stop{NO_PROGRAM, "the contestant's program " + e.what};
     }
-    std::unique_ptr<Runner> runner = make_runner(o);
+    const Machine machine = take_machine(o);
+    Runner* runner = machine.runner.get();
     try {
         remove_stale(o, tests);
         for (size_t i = 0; i < tests.size(); ++i) {
@@ -132,7 +146,7 @@ int run_all(const Options& o) {
             if (!runner->sandboxed())
                 std::fprintf(stderr, "kitrun: warning: test %d of %s runs WITHOUT the sandbox (--no-sandbox): the "
                                      "program can read and change whatever its user can\n", t, o.task.c_str());
-            const Run run = runner->run({o.task, inputs[i].get(), program.get()});
+            const Run run = runner->run({o.task, inputs[i].get(), program.get(), o.contestant_dir});
             const Verdict v = judge(run.evidence, o.limits);
             leave_results(o.contestant_dir, o.task, t, run, v, o.limits, runner->sandboxed());
             std::printf("%s test %d: %s %lld ms (%s)\n", o.task.c_str(), t,
@@ -151,6 +165,8 @@ int run_all(const Options& o) {
 int main(int argc, char** argv) {
     starter::main_if_asked(argc, argv);
     signal(SIGPIPE, SIG_IGN);
+    // Nothing kitrun was handed (a slot's lock, a unit's lock) reaches a program it starts.
+    close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
 
     Options o;
     CLI::App app{"Runs a contestant's program <task>.exe on the tests of one task, each run in a sandbox, and\n"
@@ -173,7 +189,8 @@ int main(int argc, char** argv) {
     app.add_option("task", o.task, "the task name");
     app.add_option("tests", o.tests, "the tests to run (default: all)");
     app.footer("Exit status: 0 every requested test was run; 1 this machine cannot sandbox; 2 usage error;\n"
-               "3 bad contest data or an unwritable contestant's directory; 4 <task>.exe is missing.");
+               "3 bad contest data or an unwritable contestant's directory; 4 <task>.exe is missing;\n"
+               "5 the slot is in use.");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -13,6 +13,7 @@ struct RunFiles {
     std::string task;
     int input = -1;    // the test input, open for reading
     int program = -1;  // <task>.exe, open for reading
+    std::string spool_dir;  // where the standard output is kept during the run: the contestant's directory
 };
 
 struct Run {

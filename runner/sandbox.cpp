@@ -2,10 +2,8 @@
 
 #include <fcntl.h>
 #include <grp.h>
-#include <pwd.h>
 #include <sched.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
@@ -22,12 +20,15 @@
 #include <vector>
 
 #include "bwrap_command.h"
+#include "die_with_parent.h"
 #include "files.h"
 #include "kitrun_protocol.h"
+#include "spool.h"
 #include "starter.h"
 #include "test_files.h"
 #include "syscall_filter.h"
 #include "sysfile.h"
+#include "system_program.h"
 #include "watch.h"
 
 namespace {
@@ -39,18 +40,11 @@ constexpr const char* WORK_INODES = "16384";  // files the working directory may
 uint64_t pages(uint64_t bytes) { return (bytes + PAGE - 1) / PAGE * PAGE; }
 
 std::string find_bwrap() {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= dirs.size()) {
-        const size_t end = dirs.find(':', start);
-        const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        const std::string candidate = (dir.empty() ? "." : dir) + "/bwrap";
-        if (access(candidate.c_str(), X_OK) == 0) return candidate;
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    throw Unavailable{"bwrap is not installed: install the package bubblewrap (apt-get install bubblewrap)"};
+    const std::string bwrap = find_system_program("bwrap");
+    if (bwrap.empty())
+        throw Unavailable{std::string("bwrap is not installed in ") + SYSTEM_BIN_DIRS_TEXT +
+                          ": install the package bubblewrap (apt-get install bubblewrap)"};
+    return bwrap;
 }
 
 void make_dir(const std::string& dir, mode_t mode) {
@@ -94,7 +88,6 @@ public:
           slot_dir_(RUN_DIR + "/slot" + std::to_string(limits.slot)), work_(slot_dir_ + "/work"),
           uid_(kit::SLOT_UID_BASE + static_cast<unsigned>(limits.slot)), filter_(syscall_filter()) {
         if (filter_.empty()) throw Unavailable{"cannot compile the system call filter with libseccomp"};
-        claim_slot();
         // The runner's own mount namespace: the slot's mounts are seen by it
         // and its sandboxes only, and vanish with it.
         if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
@@ -132,6 +125,7 @@ public:
         try {
             mount_work(limits_.disk_bytes() + files + PAGE);
             Fd input = workspace::stock(work_, f);
+            stdout_ = spool::make(f.spool_dir);
             run_in_sandbox(starter::START, std::string(BOX) + "/" + kit::program_file(f.task), input.get(), files, run);
             struct statvfs vfs;
             if (statvfs(work_.c_str(), &vfs) == 0 && (vfs.f_bavail == 0 || vfs.f_favail == 0))
@@ -147,22 +141,6 @@ public:
     }
 
 private:
-    void claim_slot() {
-        struct passwd* pw = getpwuid(uid_);
-        if (pw)
-            throw Unavailable{"uid " + std::to_string(uid_) + " of slot " + std::to_string(limits_.slot) +
-                              " belongs to the account " + pw->pw_name + ": kitrun needs the uids " +
-                              std::to_string(kit::SLOT_UID_BASE) + " to " + std::to_string(kit::SLOT_UID_BASE + kit::MAX_SLOT) +
-                              " unused"};
-        make_dir(RUN_DIR, 0711);
-        const std::string lock = slot_dir_ + ".lock";
-        lock_ = Fd(open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (!lock_) throw Unavailable{"cannot open " + lock + ": " + sysfile::error_text()};
-        if (flock(lock_.get(), LOCK_EX | LOCK_NB) != 0)
-            throw Unavailable{"slot " + std::to_string(limits_.slot) +
-                              " is in use by another kitrun: give each parallel run its own --slot"};
-    }
-
     void mount_work(uint64_t size) {
         const std::string options = "size=" + std::to_string(size) + ",nr_inodes=" + WORK_INODES +
                                     ",mode=0700,uid=" + std::to_string(uid_) + ",gid=" + std::to_string(uid_);
@@ -176,8 +154,6 @@ private:
     // after the runner's own steps had succeeded.
     bool run_in_sandbox(const char* mode, const std::string& program, int input, uint64_t files, Run& run) {
         Evidence& e = run.evidence;
-        stdout_ = Fd(open((slot_dir_ + "/stdout").c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (!stdout_) throw files::Error{slot_dir_ + "/stdout: cannot be written: " + sysfile::error_text()};
         cgroup::Group group(version_, limits_, files);
 
         // Everything the child needs, made before the fork: it only makes system calls.
@@ -192,9 +168,10 @@ private:
             pipe2(go, O_CLOEXEC) != 0 || pipe2(setup, O_CLOEXEC) != 0)
             throw files::Error{"cannot make pipes: " + sysfile::error_text()};
         const std::vector<std::string>& procs = group.procs_files();
+        const pid_t parent = getpid();
         const pid_t child = fork();
         if (child == 0)
-            child_steps(procs, uid_, {input, out[1], err[1], report[1], go[0], setup[1], filter.get()}, argv.data(),
+            child_steps(procs, uid_, parent, {input, out[1], err[1], report[1], go[0], setup[1], filter.get()}, argv.data(),
                         envp);
         for (int fd : {out[1], err[1], report[1], go[0], setup[1]}) close(fd);
         Fd out_r(out[0]), err_r(err[0]), report_r(report[0]), go_w(go[1]), setup_r(setup[0]);
@@ -238,7 +215,7 @@ private:
     // fds: standard input, output, error, the report and go pipes, the setup
     // pipe, then the system call filter (left open for bwrap).
     static_assert(REPORT_FD == 3 && GO_FD == 4 && SECCOMP_FD == 6, "the child puts the pipes at 3 and 4, the filter at 6");
-    [[noreturn]] static void child_steps(const std::vector<std::string>& procs, unsigned id, std::array<int, 7> fds,
+    [[noreturn]] static void child_steps(const std::vector<std::string>& procs, unsigned id, pid_t parent, std::array<int, 7> fds,
                                          char* const* argv, char* const* envp) {
         int setup = fds[5];
         auto fail = [&setup](int32_t step) {
@@ -262,7 +239,7 @@ private:
         if (fcntl(setup, F_SETFD, FD_CLOEXEC) != 0 || close_range(7, ~0U, 0) != 0)
             fail(1);
         if (setgroups(0, nullptr) != 0 || setresgid(id, id, id) != 0 || setresuid(id, id, id) != 0) fail(2);
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (!die_with_parent(parent)) _exit(127);  // bwrap ends with kitrun, and the sandbox with bwrap
         signal(SIGPIPE, SIG_DFL);  // kitrun ignores it; the program gets the default
         execve(argv[0], argv, envp);
         fail(3);
@@ -277,6 +254,7 @@ private:
         bool bwrap_failed = false;
         try {
             mount_work(PAGE);
+            stdout_ = spool::make(slot_dir_);
             bwrap_failed = run_in_sandbox(starter::PROBE, "", null.get(), 0, run);
         } catch (const files::Error& e) {
             run.evidence.sandbox_problem = e.what;
@@ -303,7 +281,6 @@ private:
     std::string kitrun_;
     unsigned uid_;
     std::string filter_;
-    Fd lock_;
     Fd stdout_;
 };
 

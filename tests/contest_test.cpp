@@ -14,12 +14,16 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "e2e.h"
+#include "kitrun_protocol.h"
 #include "run_limits.h"
 
 namespace {
@@ -141,7 +145,7 @@ TEST(ContestCheck, ConfigurationAndDescriptionMustAgree) {
     EXPECT_EQ(r.out,
               "tests/verseny.dat: line 7: task \"big\": 21 tests and 1 criterion, beyond the kit's 20 tests and 3 criteria\n"
               "contest.toml: line 5: tasks.\"two words\": no task block of this name in tests/verseny.dat (a checker would grade 0 tests)\n"
-              "contest.toml: line 8: tasks.pair.checker: chk_nothing is not installed (looked beside contest and along PATH)\n"
+              "contest.toml: line 8: tasks.pair.checker: chk_nothing is not installed (looked beside contest and in /usr/local/bin, /usr/bin, /bin)\n"
               "tests/verseny.dat: line 18: task \"answer\": a second block of this name (line 2); the checkers use the last\n");
 }
 
@@ -323,7 +327,45 @@ TEST(ContestResults, AUnitGradedBeforeAChangeIsMarkedStale) {
     EXPECT_EQ(k.get("k/results/results.json").find("stale"), std::string::npos);
     // Units graded without the sandbox are current as they were graded.
     ASSERT_EQ(k.contest({"grade", "--all", "--no-sandbox"}).status, 0);
-    EXPECT_EQ(k.contest({"results"}).err, "");
+    EXPECT_EQ(k.contest({"results"}).err.find("stale"), std::string::npos);
+}
+
+// Every unit graded without the runner's sandbox is marked as such: in the
+// lines of the run, on standard error with the ranking, in the details, in
+// the JSON and on the page; grading it in the sandbox takes the mark away.
+TEST(ContestResults, AUnitGradedWithoutTheSandboxIsMarked) {
+    Contest k;
+    k.answer_only();
+    k.program("ann", "answer", ECHO_INPUT);
+    k.program("bob", "answer", ECHO_INPUT);
+    e2e::Result r = k.contest({"grade", "-j", "1", "--no-sandbox", "--contestant", "ann"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\nann/answer: graded (WITHOUT the sandbox)\n"), std::string::npos) << r.out;
+    ASSERT_EQ(k.contest({"grade", "--contestant", "bob"}).status, 0);
+    r = k.contest({"results"});
+    EXPECT_EQ(r.err, "contest: ann/answer: graded WITHOUT the sandbox\n");
+    const std::string details = k.get("k/results/details.csv");
+    EXPECT_NE(details.find(",peak_memory_kib,sandbox\r\n"), std::string::npos) << details;
+    EXPECT_NE(details.find("\"ann\",\"answer\",\"graded\",1,1,1,1,1,\"HELYES\","), std::string::npos) << details;
+    for (const char* row : {"\"ann\",\"answer\",\"graded\",1,", "\"ann\",\"answer\",\"graded\",2,"}) {
+        const std::string line = details.substr(details.find(row), details.find("\r\n", details.find(row)) - details.find(row));
+        EXPECT_EQ(line.substr(line.size() - 5), ",\"no\"") << line;
+    }
+    const std::string bob = details.substr(details.find("\"bob\",\"answer\""));
+    EXPECT_EQ(bob.substr(bob.find("\r\n") - 6, 6), ",\"yes\"") << bob;
+    const std::string json = k.get("k/results/results.json");
+    EXPECT_NE(json.find("\"no_sandbox\": true"), std::string::npos);
+    EXPECT_EQ(json.find("\"no_sandbox\": true"), json.rfind("\"no_sandbox\": true")) << "bob's unit is not marked";
+    const std::string html = k.get("k/results/results.html");
+    EXPECT_NE(html.find("<td class=\"n right\">2 <span class=\"nosandbox\">(WITHOUT the sandbox)</span></td>"),
+              std::string::npos) << html;
+    EXPECT_NE(html.find("<summary>answer: 2 / 2 (graded) <span class=\"nosandbox\">WITHOUT the sandbox</span></summary>"),
+              std::string::npos) << html;
+    ASSERT_EQ(k.contest({"grade", "--all"}).status, 0);
+    r = k.contest({"results"});
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(k.get("k/results/results.json").find("no_sandbox"), std::string::npos);
+    EXPECT_EQ(k.get("k/results/results.html").find("WITHOUT the sandbox"), std::string::npos);
 }
 
 // ---- The job list ---------------------------------------------------------------
@@ -372,6 +414,150 @@ TEST(ContestJobs, EveryNameIsOneQuotedWordAndEachCommandRuns) {
     EXPECT_FALSE(k.exists("pwned"));
     EXPECT_EQ(k.contest({"results"}).status, 0);
     EXPECT_NE(k.get("k/results/ranking.csv").find("1,\"new\nline\",2,2,2\r\n"), std::string::npos);
+    // The program the commands start is named by its absolute path.
+    for (const char* program : {"contest", "bin/contest", ""}) {
+        const e2e::Result rel = k.contest({"jobs", "--program", program});
+        EXPECT_EQ(rel.status, 2) << program;
+        EXPECT_EQ(rel.err, "contest: --program " + std::string(program) + ": not an absolute path\n");
+    }
+}
+
+// ---- Programs, slots and lifetimes ----------------------------------------------
+
+// A checker named bare is found beside contest or in the system directories,
+// never along PATH (whose relative entries name the current directory).
+TEST(ContestCheck, ProgramsAreNeverFoundAlongPath) {
+    Contest k;
+    k.answer_only();
+    k.config("[tasks.answer]\nchecker = \"chk_planted\"\n");
+    k.put("bin/chk_planted", "#!/bin/sh\nexit 0\n");
+    chmod(k.path("bin/chk_planted").c_str(), 0755);
+    for (const std::string& path : {k.path("bin"), std::string("."), std::string("")}) {
+        const e2e::Result r = k.run("/usr/bin/env", {"PATH=" + path, CONTEST, "check", k.path("k")}, path == "." ? "bin" : ".");
+        EXPECT_EQ(r.status, 1) << path;
+        EXPECT_NE(r.out.find("chk_planted is not installed"), std::string::npos) << path << ": " << r.out;
+    }
+}
+
+// The processes whose parent is pid, with their command names.
+std::vector<std::pair<pid_t, std::string>> children_of(pid_t pid) {
+    std::vector<std::pair<pid_t, std::string>> found;
+    for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream in(e.path() / "stat");
+        std::string stat;
+        if (!std::getline(in, stat) || stat.rfind(')') == std::string::npos) continue;
+        const std::string comm = stat.substr(stat.find('(') + 1, stat.rfind(')') - stat.find('(') - 1);
+        std::istringstream rest(stat.substr(stat.rfind(')') + 2));
+        char state;
+        pid_t ppid;
+        if (rest >> state >> ppid && ppid == pid && state != 'Z') found.emplace_back(std::stoi(e.path().filename()), comm);
+    }
+    return found;
+}
+
+// Whether a process is still running (not gone, not a zombie).
+bool running(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    return std::getline(in, stat) && stat.substr(stat.rfind(')') + 2, 1) != "Z";
+}
+
+// Starts contest in the background (its output into log); its pid.
+pid_t start_contest(const Contest& k, const std::vector<std::string>& args, const std::string& log) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int fd = open(k.path(log).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(fd, 1);
+        dup2(fd, 2);
+        std::vector<char*> argv{const_cast<char*>(CONTEST.c_str())};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(CONTEST.c_str(), argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// The pid of the kitrun that pid started, once it runs; 0 when none came.
+// The kitrun that runs a unit, not the probe that asks whether the machine can.
+pid_t its_kitrun(pid_t pid) {
+    for (int i = 0; i < 400; ++i) {
+        for (const auto& [child, comm] : children_of(pid)) {
+            std::ifstream in("/proc/" + std::to_string(child) + "/cmdline", std::ios::binary);
+            const std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (comm == "kitrun" && cmdline.find(std::string("--probe") + '\0') == std::string::npos) return child;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return 0;
+}
+
+// The --slot of a running kitrun, from its command line.
+int slot_of(pid_t kitrun) {
+    std::ifstream in("/proc/" + std::to_string(kitrun) + "/cmdline", std::ios::binary);
+    std::vector<std::string> args;
+    for (std::string a; std::getline(in, a, '\0');) args.push_back(a);
+    for (size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == "--slot") return std::stoi(args[i + 1]);
+    return -1;
+}
+
+// contest killed (kill -9, the OOM killer) takes its runner with it: the
+// runner neither goes on writing into the unit's directory nor keeps its
+// slot from the next run.
+TEST(ContestGrade, ItsChildrenEndWithContest) {
+    Contest k;
+    k.answer_only("wall_ms = 20000\ncpu_ms = 10000\n");
+    k.program("ann", "answer", "sleep 10; cat");
+    const pid_t pid = start_contest(k, {"grade", "-j", "1", k.path("k")}, "grade.log");
+    const pid_t kitrun = its_kitrun(pid);
+    ASSERT_NE(kitrun, 0) << k.get("grade.log");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the program runs
+    const unsigned uid = kit::SLOT_UID_BASE + static_cast<unsigned>(slot_of(kitrun));
+    ASSERT_GT(e2e::processes_of(uid), 0) << "the program does not run";
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    for (int i = 0; i < 100 && (running(kitrun) || e2e::processes_of(uid) > 0); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(running(kitrun)) << "the runner outlived contest";
+    EXPECT_EQ(e2e::processes_of(uid), 0) << "the program outlived contest";
+    k.program("ann", "answer", ECHO_INPUT);
+    const e2e::Result r = k.contest({"grade"});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("ann/answer: graded\n"), std::string::npos) << r.out;
+}
+
+// Two contest processes never grade one unit at once: the second waits for
+// the first, then finds the unit graded.
+TEST(ContestUnit, OneUnitIsGradedByOneProcessAtATime) {
+    Contest k;
+    k.answer_only();
+    k.program("ann", "answer", "sleep 1; cat");
+    const pid_t first = start_contest(k, {"unit", k.path("k"), "ann", "answer"}, "first.log");
+    ASSERT_NE(its_kitrun(first), 0) << k.get("first.log");
+    const e2e::Result second = k.run(CONTEST, {"unit", k.path("k"), "ann", "answer"});
+    int status = -1;
+    waitpid(first, &status, 0);
+    EXPECT_EQ(status, 0) << k.get("first.log");
+    EXPECT_EQ(k.get("first.log"), "ann/answer: graded\n");
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.out, "ann/answer: up to date\n");
+}
+
+// A slot in use by a kitrun started by hand (its default slot 0) is passed
+// over: the units take another slot, and none fails.
+TEST(ContestGrade, ASlotInUseIsPassedOver) {
+    if (geteuid() != 0) GTEST_SKIP() << "the runner's slots are root's";
+    Contest k;
+    k.answer_only();
+    k.program("ann", "answer", ECHO_INPUT);
+    std::filesystem::create_directories("/run/kitrun");
+    const int lock = open("/run/kitrun/slot0.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_EQ(flock(lock, LOCK_EX), 0);
+    const e2e::Result r = k.contest({"grade"});
+    close(lock);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("ann/answer: graded\n"), std::string::npos) << r.out;
 }
 
 // ---- Interruption ---------------------------------------------------------------

@@ -41,6 +41,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::processes_of;
 using e2e::suffix;
 using nlohmann::json;
 
@@ -49,7 +50,7 @@ using nlohmann::json;
 
 // Each test its own slot, so that ctest may run them side by side.
 constexpr int TABLE_SLOT = 40, SCRIPT_SLOT = 41, STATUS_SLOT = 42, ATTACK_SLOT = 44, CGROUP_SLOT = 45,
-              CONTAINER_SLOT = 46;
+              CONTAINER_SLOT = 46, DIRECT_SLOT = 47, SPOOL_SLOT = 48, BUSY_SLOT = 49;
 
 // A contest of task alpha with the hostile program as alpha.exe.
 struct RunnerContest : e2e::Contest {
@@ -93,18 +94,6 @@ std::map<std::string, std::string> snapshot(const std::string& dir) {
         files[p] = std::to_string(st.st_mode) + ":" + (e.is_regular_file() ? RunnerContest::get_file(p) : "");
     }
     return files;
-}
-
-// Processes of a uid still alive anywhere on the machine.
-int processes_of(unsigned uid) {
-    int n = 0;
-    for (const auto& e : fs::directory_iterator("/proc")) {
-        const std::string name = e.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        struct stat st;
-        if (stat(e.path().c_str(), &st) == 0 && st.st_uid == uid) ++n;
-    }
-    return n;
 }
 
 // A listener on 127.0.0.1 that the sandbox must not reach; its port.
@@ -254,7 +243,7 @@ TEST(Runner, ScriptsStaleFilesAndNamedTests) {
 
     // Without the sandbox: a warning on every run, and the limits still hold.
     c.put("c/alpha.exe", "#!/bin/sh\nread a b\nif [ $a = 3 ]; then while :; do :; done; fi\necho $((a + b))\n");
-    r = c.kitrun({"--no-sandbox", "--cpu-ms", "200", "tests", "c", "alpha", "1", "3"});
+    r = c.kitrun({"--no-sandbox", "--cpu-ms", "200", "--slot", slot, "tests", "c", "alpha", "1", "3"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("test 1 of alpha runs WITHOUT the sandbox"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("test 3 of alpha runs WITHOUT the sandbox"), std::string::npos) << r.err;
@@ -426,20 +415,14 @@ TEST(Runner, NoSandboxNoRun) {
     e2e::Result r = c.run("/usr/bin/setpriv", nobody, ".");
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find("must run as root"), std::string::npos) << r.err;
-    // No bwrap on the path.
-    std::vector<std::string> no_bwrap = {"PATH=/nonexistent", e2e::program("kitrun")};
+    // No bwrap in the system directories (hidden from this run behind the null device).
+    std::vector<std::string> no_bwrap = {"--mount", "--propagation", "private", "/bin/sh", "-c",
+                                         "mount --bind /dev/null /usr/bin/bwrap && exec \"$0\" \"$@\"",
+                                         e2e::program("kitrun")};
     no_bwrap.insert(no_bwrap.end(), args.begin(), args.end());
-    r = c.run("/usr/bin/env", no_bwrap, ".");
+    r = c.run("/usr/bin/unshare", no_bwrap, ".");
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find("install the package bubblewrap"), std::string::npos) << r.err;
-    // The slot held by another kitrun (its lock taken here).
-    fs::create_directories("/run/kitrun");
-    const int lock = open(("/run/kitrun/slot" + args[1] + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    ASSERT_EQ(flock(lock, LOCK_EX), 0);
-    r = c.kitrun(args);
-    close(lock);
-    EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_NE(r.err.find("slot 43 is in use by another kitrun"), std::string::npos) << r.err;
     EXPECT_FALSE(c.exists("c/alpha.st1"));
 }
 
@@ -635,6 +618,104 @@ TEST(RunnerWatch, TheSandboxsMakingIsChargedToNoLimit) {
     EXPECT_LT(e.wall_ns, 500000000u) << "the wall clock starts at READY";
     ASSERT_TRUE(result.report);
     EXPECT_EQ(result.report->kind, starter::EXITED);
+}
+
+// A slot whose lock another holds (a kitrun, contest): a status of its own,
+// which is no fault of the machine, with or without the sandbox; nothing run.
+TEST(Runner, ABusySlotHasAStatusOfItsOwn) {
+    REQUIRE_ROOT();
+    RunnerContest c(1);
+    c.test(1, "right 1\n", "1\n", std::nullopt, std::nullopt);
+    fs::create_directories("/run/kitrun");
+    const int lock = open(("/run/kitrun/slot" + std::to_string(BUSY_SLOT) + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_EQ(flock(lock, LOCK_EX), 0);
+    for (const bool sandbox : {true, false}) {
+        std::vector<std::string> args = {"--slot", std::to_string(BUSY_SLOT), "tests", "c", "alpha"};
+        if (!sandbox) args.insert(args.begin(), "--no-sandbox");
+        const e2e::Result r = c.kitrun(args);
+        EXPECT_EQ(r.status, 5) << r.err;
+        EXPECT_NE(r.err.find("kitrun: slot " + std::to_string(BUSY_SLOT) + " is in use"), std::string::npos) << r.err;
+        EXPECT_FALSE(c.exists("c/alpha.st1"));
+    }
+    close(lock);
+}
+
+// PATH names no program kitrun starts: with an empty or "." entry, a bwrap
+// planted in the current directory (a contestant's, when contest starts
+// kitrun) would run in place of the sandbox, unconfined.
+TEST(Runner, APlantedBwrapIsNeverRun) {
+    REQUIRE_ROOT();
+    RunnerContest c(1);
+    c.test(1, "right 42\n", "42\n", std::nullopt, std::nullopt);
+    c.make_dir("marks");
+    chmod(c.path("marks").c_str(), 0777);
+    c.put("c/bwrap", "#!/bin/sh\necho planted > " + c.path("marks/ran") + "\nexit 1\n");
+    chmod(c.path("c/bwrap").c_str(), 0755);
+    for (const char* path : {"", ".", ":/usr/bin"}) {
+        const e2e::Result r = c.run("/usr/bin/env", {std::string("PATH=") + path, e2e::program("kitrun"), "--slot",
+                                                     std::to_string(ATTACK_SLOT), "../tests", ".", "alpha"}, "c");
+        EXPECT_EQ(r.status, 0) << path << ": " << r.err;
+        EXPECT_FALSE(c.exists("marks/ran")) << path;
+        EXPECT_EQ(c.get("c/alpha.ki1"), "42\n") << path;
+        EXPECT_EQ(c.record(1)["sandbox"], true) << path;
+    }
+}
+
+// Without the sandbox, root's kitrun runs the program as the slot's
+// unprivileged uid and gid, no supplementary groups, in a working directory
+// it may write; what it leaves running, in a session of its own too, ends.
+TEST(Runner, WithoutTheSandboxTheProgramIsNeverRoot) {
+    REQUIRE_ROOT();
+    RunnerContest c(1);
+    c.test(1, "", "", std::nullopt, std::nullopt);
+    c.put("c/alpha.exe", "#!/bin/sh\nsetsid sleep 30 </dev/null >/dev/null 2>&1 &\nid -u > alpha.ki\nid -G >> alpha.ki\n");
+    const e2e::Result r = c.kitrun({"--no-sandbox", "--slot", std::to_string(DIRECT_SLOT), "tests", "c", "alpha"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string id = std::to_string(kit::SLOT_UID_BASE + DIRECT_SLOT);
+    EXPECT_EQ(c.get("c/alpha.ki1"), id + "\n" + id + "\n") << c.get("c/alpha.run1");
+    EXPECT_EQ(c.record(1)["output"]["from"], "file");
+    EXPECT_EQ(processes_of(kit::SLOT_UID_BASE + DIRECT_SLOT), 0) << "a process of the run is left";
+}
+
+// The memory control group of this process, cgroup v1 or v2; empty when there is none to make groups under.
+std::string own_memory_group() {
+    std::ifstream in("/proc/self/cgroup");
+    for (std::string line; std::getline(in, line);) {
+        const size_t colon = line.find(':'), second = line.find(':', colon + 1);
+        const std::string controllers = line.substr(colon + 1, second - colon - 1), path = line.substr(second + 1);
+        if (controllers == "memory" && fs::exists("/sys/fs/cgroup/memory")) return "/sys/fs/cgroup/memory" + path;
+        if (controllers.empty() && fs::exists("/sys/fs/cgroup/cgroup.controllers")) return "/sys/fs/cgroup" + path;
+    }
+    return "";
+}
+
+// A large output limit beside a small memory limit: what the program writes
+// to its standard output is kept where it costs no memory that cannot be
+// given back. kitrun runs in a memory group of its own of 100 MiB, and the
+// program writes 200 MB to its standard output.
+TEST(Runner, StandardOutputIsNotKeptInMemory) {
+    REQUIRE_ROOT();
+    const std::string parent = own_memory_group();
+    if (parent.empty()) GTEST_SKIP() << "no memory control group";
+    const std::string group = parent + "/kit-spool-test-" + std::to_string(getpid());
+    const bool v1 = parent.rfind("/sys/fs/cgroup/memory", 0) == 0;
+    std::error_code ec;
+    if (!fs::create_directory(group, ec)) GTEST_SKIP() << group << ": " << ec.message();
+    {
+        std::ofstream(group + (v1 ? "/memory.limit_in_bytes" : "/memory.max")) << (100 << 20);
+        if (!v1) std::ofstream(group + "/memory.swap.max") << 0;
+    }
+    RunnerContest c(1);
+    c.test(1, "", "", std::nullopt, std::nullopt);
+    c.put("c/alpha.exe", "#!/bin/sh\nexec head -c 200000000 /dev/zero\n");
+    const e2e::Result r =
+        c.run("/bin/sh", {"-c", "echo $$ > \"$0\"/cgroup.procs && exec \"$@\"", group, e2e::program("kitrun"),
+                          "--memory-mib", "64", "--output-kib", "1048576", "--slot", std::to_string(SPOOL_SLOT),
+                          "tests", "c", "alpha"});
+    fs::remove(group, ec);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(c.times(1).second, outcome::OK) << c.get("c/alpha.run1");
+    EXPECT_EQ(fs::file_size(c.path("c/alpha.ki1"), ec), 200000000u);
 }
 
 }  // namespace

@@ -58,8 +58,8 @@ parallel --will-cite --sshloginfile "$work/sshlogins" -j 2 < "$work/jobs.txt" > 
   { cat "$work/parallel.txt"; fail "a job failed"; }
 "$bin/contest" results "$work/jobs" > /dev/null
 cmp "$work/graded/results/ranking.csv" "$work/jobs/results/ranking.csv" || fail "the job list's ranking differs"
-# The details without the measured times (time, CPU, wall, memory).
-strip_times() { sed -E 's/,-?[0-9]*,("[A-Z]*"|),[0-9]*,[0-9]*,[0-9]*\r$//' "$1"; }
+# The details without the measured times (time, CPU, wall, memory) and the sandbox column.
+strip_times() { sed -E 's/,-?[0-9]*,("[A-Z]*"|),[0-9]*,[0-9]*,[0-9]*,("[a-z]*"|)\r$//' "$1"; }
 diff <(strip_times "$work/graded/results/details.csv") <(strip_times "$work/jobs/results/details.csv") ||
   fail "the job list's grades or messages differ"
 for grd in "$work/graded/contestants"/*/*.grd; do

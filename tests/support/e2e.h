@@ -80,6 +80,11 @@ private:
 // afterwards. The runs of two builds are then compared byte for byte.
 void record_run(const Sandbox& box, const std::string& cwd, const Result& r);
 
+#ifndef _WIN32
+// Processes of a uid still alive anywhere on the machine (a runner slot's: none should be left).
+int processes_of(unsigned uid);
+#endif
+
 // A contest in a sandbox: the test directory "tests" with verseny.dat, and
 // the contestant's directory "c" with the contestant's program.
 class Contest : public Sandbox {

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,6 +61,17 @@ Result Sandbox::run(const std::string& prog, const std::vector<std::string>& arg
         throw std::runtime_error("sanitizer report from " + prog + ":\n" + r.err);
     record_run(*this, cwd, r);
     return r;
+}
+
+int processes_of(unsigned uid) {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = e.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        struct stat st;
+        if (stat(e.path().c_str(), &st) == 0 && st.st_uid == uid) ++n;
+    }
+    return n;
 }
 
 }  // namespace e2e
