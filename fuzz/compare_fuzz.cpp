@@ -94,6 +94,19 @@ bool rows_well_formed(int crits) {
 
 const double TOLERANCES[] = {0, 1e-9, 1e-6, 1e-3, 0.5, 1, 1e300, 0};
 
+// The options from two bytes: mode, case, numbers and criteria; tolerances.
+int take_options(FuzzedDataProvider& in, compare::Options& o) {
+    const uint8_t choice = in.ConsumeIntegral<uint8_t>();
+    const uint8_t tolerances = in.ConsumeIntegral<uint8_t>();
+    o = {};
+    o.mode = static_cast<Mode>(choice % 3);
+    o.ignore_case = o.mode != Mode::BYTES && (choice & 4) != 0;
+    o.numbers = o.mode == Mode::TOKENS && (choice & 8) != 0;
+    o.abs = TOLERANCES[tolerances & 7];
+    o.rel = TOLERANCES[(tolerances >> 3) & 7];
+    return 1 + (choice >> 4) % 3;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -103,16 +116,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
-    const uint8_t choice = in.ConsumeIntegral<uint8_t>();
-    compare::Options& o = compare::OPTIONS;
-    o = {};
-    o.mode = static_cast<Mode>(choice % 3);
-    o.ignore_case = o.mode != Mode::BYTES && (choice & 4) != 0;
-    o.numbers = o.mode == Mode::TOKENS && (choice & 8) != 0;
-    const int crits = 1 + (choice >> 4) % 3;
-    const uint8_t tolerances = in.ConsumeIntegral<uint8_t>();
-    o.abs = TOLERANCES[tolerances & 7];
-    o.rel = TOLERANCES[(tolerances >> 3) & 7];
+    const compare::Options& o = compare::OPTIONS;
+    const int crits = take_options(in, compare::OPTIONS);
     const std::string reference = in.ConsumeRandomLengthString(size);
     const std::string output = in.ConsumeRemainingBytesAsString();
 
