@@ -9,6 +9,7 @@
 #include <unistd.h>
 #endif
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -149,8 +150,10 @@ TEST(ChkCompare, Lines) {
 
 TEST(ChkCompare, Bytes) {
     const Args bytes = {"--mode=bytes"};
+    const std::string nul("a b\r\n\0\x1A", 7);
     expect_cases({
-        {"the same bytes", bytes, "a b\r\n\x00\x1A", "a b\r\n\x00\x1A", {right}},
+        {"the same bytes", bytes, nul, nul, {right}},
+        {"a NUL byte differs", bytes, nul, "a b\r\n \x1A", {wrong(differs("6. " + BYTE, "$00", "$20"))}},
         {"both empty", bytes, "", "", {right}},
         {"CR LF against LF", bytes, "a\r\n", "a\n", {wrong(differs("2. " + BYTE, "$0D", "$0A"))}},
         {"a trailing blank counts", bytes, "a", "a ", {wrong(more("2. " + BYTE, "$20"))}},
