@@ -10,7 +10,7 @@ namespace kit {
 
 struct CheckerInfo {
     std::string_view program;  // "chk_answer"
-    int rows;                  // the criterion rows it grades
+    int rows;                  // the criterion rows it grades, at most
     int reference_rows;        // rows 1..reference_rows are answered by the reference output
 };
 
@@ -23,6 +23,7 @@ inline constexpr CheckerInfo CHECKERS[] = {
     {"chk_pair", 2, 2},
     {"chk_number", 1, 1},
     {"chk_answer", 1, 1},
+    {"chk_compare", 3, 3},  // any 1..3 rows: the whole output, or row r on line r; the reference answers every row
 };
 
 // The checker of this program file name (no directory), if it is one of the kit's.

@@ -1,15 +1,8 @@
-// The checker main program: start-up, one EVAL per test whose files opened, end.
-#include "contest.h"
-#include "driver.h"
+// The checker main program: the test directory and the task name, then the run.
 #include "platform.h"
-#include "results.h"
-#include "checker.h"
+#include "run_checker.h"
 
 int main(int argc, char** argv) {
     platform::init();
-    INIT(argc, argv);
-    const int16_t n = TCASE;
-    for (int16_t T = 1; T <= n; ++T)
-        if (DOTEST()) EVAL();
-    DONE();
+    run_checker(argc, argv);
 }

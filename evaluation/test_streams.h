@@ -27,6 +27,11 @@ public:
     void close() { f_.close(); }
     // The byte offset of the position: right after the last byte read.
     uint64_t offset() const { return f_.offset(); }
+    // Byte by byte, for a checker that compares text as it comes: the next
+    // byte without consuming it (-1 when none is left), and consuming it. A
+    // failing read shows as the end of the data and leaves the I/O status set.
+    int peek() { return f_.peek(); }
+    void advance() { f_.advance(); }
 
 protected:
     TextIn f_;
