@@ -100,9 +100,31 @@ private:
 
     int32_t value_line(const std::string& expected) {
         const int32_t v = read_int(f_);
-        skip_line(f_);
+        note_width(f_.offset(), v, expected);
+        end_of_line(expected);
         check(expected);
         return v;
+    }
+
+    void note(uint64_t offset, const std::string& what) { contest_.notes.push_back(ContestNote{offset, 0, what}); }
+
+    // A value the tables keep in 16 bits that does not fit them; at: right after it.
+    void note_width(uint64_t at, int32_t v, const std::string& expected) {
+        if (!io_pending() && v != low16(v))
+            note(at, expected + ": " + std::to_string(v) + " is read as " + std::to_string(low16(v)) +
+                         " (16 bits are kept)");
+    }
+
+    // Skips the rest of the line as skip_line does, noting data there that
+    // is ignored. Blanks and tabs are passed over first; skip_line then
+    // skips what is left of the line either way.
+    void end_of_line(const std::string& expected) {
+        if (io_pending()) return;
+        int c;
+        while ((c = f_.peek()) == ' ' || c == '\t') f_.advance();
+        if (c >= 0 && c != '\r' && c != '\n')
+            note(f_.offset(), expected + ": the rest of the line is ignored");
+        skip_line(f_);
     }
 
     void block(int i) {
@@ -129,11 +151,16 @@ private:
             const std::string expected = "the points of criterion " + std::to_string(r) + of;
             std::vector<int16_t> row;
             for (int k = 1; k <= t.tests; ++k) {
-                const int16_t p = low16(read_int(f_));
+                const int32_t v = read_int(f_);
                 if (!check(expected)) return;
-                if (keep) row.push_back(p);
+                const uint64_t at = f_.offset();  // right after the value, on its line
+                note_width(at, v, expected);
+                if (low16(v) < 0) note(at, expected + ": negative points (" + std::to_string(low16(v)) + ")");
+                if (k == t.tests && v == 0 && f_.peek() < 0)
+                    note(at, expected + ": the file ends where its last value is due: it is read as 0");
+                if (keep) row.push_back(low16(v));
             }
-            skip_line(f_);
+            end_of_line(expected);
             if (!check(expected)) return;
             if (keep) t.points.push_back(std::move(row));
         }
@@ -156,7 +183,14 @@ Contest read_contest(const std::string& path, const std::optional<std::string>& 
     Contest contest = scan_contest(path, task);
     // Block starts and the fault were recorded as offsets, in file order.
     LineCounter lines(path);
-    for (ContestTask& t : contest.tasks) t.line = lines.line_at(t.offset);
+    // Offsets only grow: the notes and the blocks are counted in file order.
+    size_t n = 0;
+    for (ContestTask& t : contest.tasks) {
+        for (; n < contest.notes.size() && contest.notes[n].offset < t.offset; ++n)
+            contest.notes[n].line = lines.line_at(contest.notes[n].offset);
+        t.line = lines.line_at(t.offset);
+    }
+    for (; n < contest.notes.size(); ++n) contest.notes[n].line = lines.line_at(contest.notes[n].offset);
     if (contest.fault && contest.fault->code != CONTEST_NOT_OPENED) contest.fault->line = lines.line_at(contest.fault->offset);
     return contest;
 }

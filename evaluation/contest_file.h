@@ -38,9 +38,20 @@ struct ContestFault {
     std::string describe(const std::string& path) const;  // "<path>: line 7: <expected>: ..."
 };
 
+// What the reading passed over that an organiser would want to know: a
+// value kept in 16 bits that does not fit them, negative points, a row that
+// ends with the file, data after the values of a line. The reading is the
+// same with or without them.
+struct ContestNote {
+    uint64_t offset = 0;  // where the value or the ignored data begins
+    int line = 0;         // its line (read_contest only)
+    std::string what;     // "the points of criterion 1 of task block 2: 65546 is read as 10"
+};
+
 struct Contest {
     std::vector<ContestTask> tasks;  // in the order of the file, every block read whole
     std::optional<ContestFault> fault;
+    std::vector<ContestNote> notes;  // in the order of the file
 
     // The task as a checker loads it: the last block of that name, or none.
     const ContestTask* find(const std::string& name) const;

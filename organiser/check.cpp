@@ -213,6 +213,10 @@ int cmd_check(const std::string& dir, bool no_sandbox) {
         std::printf("%s\n", e.what());
         return EXIT_PROBLEMS;
     }
+    // What the checkers read otherwise than it is written: told, and no problem.
+    for (const ContestNote& n : s->description.notes)
+        std::printf("%s\n", utf8("warning: " + s->layout.shown(s->layout.description()) + ": line " +
+                                  std::to_string(n.line) + ": " + n.what).c_str());
     Checker c(*s, no_sandbox);
     const std::vector<std::string> problems = c.run();
     for (const std::string& p : problems) std::printf("%s\n", utf8(p).c_str());

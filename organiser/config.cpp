@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 namespace contest {
 
@@ -140,8 +141,15 @@ std::string task_key(const std::string& name) {
     bool bare = !name.empty();
     for (unsigned char c : name) bare = bare && (std::isalnum(c) || c == '_' || c == '-');
     if (bare) return "tasks." + name;
+    // Quoted as TOML writes a key: control bytes escaped, so that a message shows them.
     std::string q = "tasks.\"";
     for (char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            char u[8];
+            std::snprintf(u, sizeof u, "\\u%04X", static_cast<unsigned>(static_cast<unsigned char>(c)));
+            q += u;
+            continue;
+        }
         if (c == '"' || c == '\\') q += '\\';
         q += c;
     }

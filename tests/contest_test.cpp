@@ -22,47 +22,15 @@
 #include <thread>
 #include <vector>
 
+#include "contest_dir.h"
 #include "e2e.h"
 #include "kitrun_protocol.h"
 #include "run_limits.h"
 
 namespace {
 
-const std::string CONTEST = e2e::program("contest");
-
-// A contest directory "k": task "answer" (chk_answer, 2 tests of 1 point,
-// answers 42 and 7) and task "pair" (chk_pair, 1 test, 2 criteria).
-class Contest : public e2e::Sandbox {
-public:
-    Contest() {
-        put("k/tests/verseny.dat", e2e::crlf("2\nanswer\n1.0\n2\n1\n1 1\npair\n1.0\n1\n2\n2\n3\n"));
-        put("k/tests/answer.be1", "42\n");
-        put("k/tests/answer.ki1", "42\n");
-        put("k/tests/answer.be2", "7\n");
-        put("k/tests/answer.ki2", "7\n");
-        put("k/tests/pair.be1", "1\n2\n");
-        put("k/tests/pair.ki1", "1\n2\n");
-        config("[tasks.answer]\nchecker = \"chk_answer\"\n[tasks.pair]\nchecker = \"chk_pair\"\n");
-    }
-    void config(const std::string& toml) const { put("k/contest.toml", toml); }
-    // The contest of task "answer" alone.
-    void answer_only(const std::string& limits = "") const {
-        put("k/tests/verseny.dat", e2e::crlf("1\nanswer\n1.0\n2\n1\n1 1\n"));
-        config("[tasks.answer]\nchecker = \"chk_answer\"\n" + limits);
-    }
-    // A contestant's program: a shell script.
-    void program(const std::string& who, const std::string& task, const std::string& script) const {
-        const std::string rel = "k/contestants/" + who + "/" + task + ".exe";
-        put(rel, "#!/bin/sh\n" + script + "\n");
-        chmod(path(rel).c_str(), 0755);
-    }
-    e2e::Result contest(std::vector<std::string> args) const {
-        args.push_back(path("k"));
-        return run(CONTEST, args);
-    }
-};
-
-const char ECHO_INPUT[] = "cat";  // the test input is the answer
+using e2e::CONTEST, e2e::ECHO_INPUT;
+using Contest = e2e::ContestDir;
 
 std::string hex(const std::string& s) {
     std::string h;
