@@ -35,7 +35,7 @@ void add_problem(UnitWork& w, const std::string& what) {
 // The unit ends as a compile error; a contestant's earlier files go as a new grading's would.
 bool compile_error(UnitWork& w, const std::string& source, const std::string& why, const std::string& log = "") {
     w.record.state = kit::UnitState::COMPILE_ERROR;
-    add_problem(w, source + ": compile error: " + why);
+    add_problem(w, source + ": " + why);
     w.record.compile_log = log;
     if (w.unit.dir != w.work) deliver(w);
     return false;

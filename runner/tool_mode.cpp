@@ -1,7 +1,6 @@
 #include "tool_mode.h"
 
 #include <fcntl.h>
-#include <sys/wait.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include "files.h"
 #include "machine.h"
 #include "machine_options.h"
+#include "record.h"
 #include "tool_run.h"
 
 namespace {
@@ -51,11 +51,7 @@ kit::ToolResult result_of(const Run& run, const kit::RunLimits& limits, bool san
     kit::ToolResult r = run.tool;
     r.code = v.code;
     r.reason = v.reason;
-    r.cpu_ms = cpu_ms(e);
-    r.wall_ms = static_cast<int64_t>(e.wall_ns / 1000000);
-    if (e.peak_bytes) r.peak_memory_kib = static_cast<int64_t>(*e.peak_bytes / 1024);
-    if (e.wait_status && WIFEXITED(*e.wait_status)) r.exit_status = WEXITSTATUS(*e.wait_status);
-    if (e.wait_status && WIFSIGNALED(*e.wait_status)) r.signal = WTERMSIG(*e.wait_status);
+    put_measures(r, e);
     r.stderr_head = e.stderr_tail;
     r.stderr_cut = e.stderr_cut;
     r.sandbox = sandboxed;

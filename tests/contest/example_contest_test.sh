@@ -45,7 +45,7 @@ for src in "$examples"/solutions/*/*; do
   [ -f "$work/graded/contestants/$(basename "$(dirname "$src")")/$(basename "${src%.*}").exe" ] ||
     fail "no program was compiled from $src"
 done
-grep -qF '"dora","indices","compile error",,,,,,"indices.cpp: compile error: the compiler ended with exit status 1"' <<< "$details" ||
+grep -qF '"dora","indices","compile error",,,,,,"indices.cpp: the compiler ended with exit status 1"' <<< "$details" ||
   fail "details.csv lacks dora's compile error"
 grep -qF "indices.cpp:5:5: error: " "$work/graded/results/results.json" || fail "results.json lacks the compiler's message"
 grep -q '/box\|'"$work" "$work/graded/results/results.json" && fail "results.json holds a path of the grading machine"
