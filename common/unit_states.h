@@ -9,10 +9,10 @@
 namespace kit {
 
 // How a unit's last grading ended. INTERRUPTED is never recorded.
-enum class UnitState { GRADED, NO_PROGRAM, FAILED, INTERRUPTED };
+enum class UnitState { GRADED, NO_PROGRAM, FAILED, INTERRUPTED, COMPILE_ERROR };
 
 // What the results show for a contestant's task.
-enum class TaskState { GRADED, NO_PROGRAM, FAILED, NOT_GRADED };
+enum class TaskState { GRADED, NO_PROGRAM, FAILED, NOT_GRADED, COMPILE_ERROR };
 
 template <class State>
 struct StateName {
@@ -25,6 +25,7 @@ inline constexpr StateName<UnitState> UNIT_STATES[] = {
     {UnitState::NO_PROGRAM, "no program"},
     {UnitState::FAILED, "failed"},
     {UnitState::INTERRUPTED, "interrupted"},
+    {UnitState::COMPILE_ERROR, "compile error"},
 };
 
 inline constexpr StateName<TaskState> TASK_STATES[] = {
@@ -32,6 +33,7 @@ inline constexpr StateName<TaskState> TASK_STATES[] = {
     {TaskState::NO_PROGRAM, "no program"},
     {TaskState::FAILED, "failed"},
     {TaskState::NOT_GRADED, "not graded"},
+    {TaskState::COMPILE_ERROR, "compile error"},
 };
 
 template <class State, std::size_t N>
@@ -62,6 +64,7 @@ constexpr TaskState task_state_of(UnitState s) {
     switch (s) {
         case UnitState::GRADED: return TaskState::GRADED;
         case UnitState::NO_PROGRAM: return TaskState::NO_PROGRAM;
+        case UnitState::COMPILE_ERROR: return TaskState::COMPILE_ERROR;
         default: return TaskState::FAILED;
     }
 }

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Lays out the example contest in a directory: contest.toml and tests/ from
-# examples/, and the programs compiled from examples/solutions:
-#   solutions/model/<task>.cpp  ->  models/<task>.exe (the model solutions,
-#                                   which contestant ada submitted as hers)
-#   solutions/<name>/<task>.cpp ->  contestants/<name>/<task>.exe
-# A program newer than its source is kept.
+# examples/, the model solutions' sources and the contestants' sources, which
+# contest compiles when it grades them:
+#   solutions/model/<task>.cpp     ->  models/<task>.cpp (the model solutions,
+#                                      which contestant ada submitted as hers)
+#   solutions/<name>/<task>.<ext>  ->  contestants/<name>/<task>.<ext>
 # Usage: examples/build_contest.sh <contest directory>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -12,19 +12,12 @@ contest=${1:?usage: build_contest.sh <contest dir>}
 mkdir -p "$contest/models" "$contest/contestants"
 cp "$here/contest.toml" "$contest/"
 cp -r "$here/tests" "$contest/"
-
-build() {  # <source> <program>
-  if [ ! "$2" -nt "$1" ]; then
-    "${CXX:-c++}" -O2 -std=c++17 -o "$2" "$1"
-  fi
-}
-for src in "$here"/solutions/*/*.cpp; do
+for src in "$here"/solutions/*/*; do
   name=$(basename "$(dirname "$src")")
-  task=$(basename "$src" .cpp)
   if [ "$name" = model ]; then
-    build "$src" "$contest/models/$task.exe"
+    cp -p "$src" "$contest/models/"
     name=ada
   fi
   mkdir -p "$contest/contestants/$name"
-  build "$src" "$contest/contestants/$name/$task.exe"
+  cp -p "$src" "$contest/contestants/$name/"
 done

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The example contest: lays it out and builds its programs
+# The example contest: lays it out with its sources
 # (examples/build_contest.sh), then checks the contest's data and grades
-# every contestant, which shows the ranking.
+# (compiles) every contestant, which shows the ranking.
 # Usage: examples/demo.sh <directory of the built programs> [<contest directory>]
 # The contest directory defaults to example-contest beside the programs'
 # directory; run again, only what changed is graded again.

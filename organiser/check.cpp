@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <fstream>
 
 #include "checker_catalog.h"
@@ -163,16 +164,23 @@ private:
         }
         const fs::path dir = fresh("model");
         const Unit u = trial(t, b, dir);
-        copy_over(program, u.program());
-        fs::permissions(u.program(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                         fs::perms::others_read | fs::perms::others_exec);
+        // A source of one of the contest's languages is compiled as a contestant's; anything else is the program.
+        const std::string name = program.filename().string();
+        const bool source = std::any_of(t.compiling.languages.begin(), t.compiling.languages.end(),
+                                        [&](const Language& l) { return l.source_for(t.name) == name; });
+        copy_over(program, source ? u.dir / name : u.program());
+        if (!source)
+            fs::permissions(u.program(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                             fs::perms::others_read | fs::perms::others_exec);
         const Slot slot = take_slot();
         UnitWork w(u, u.dir, {}, slot.number);
         w.runner_locks = {slot.lock.fd()};
         run_steps(w, TRIAL_STEPS);
         if (!w.grades) {
             const bool checker_stopped = w.ran.started && w.ran.status == kitrun_exit::RAN;
-            problems_.push_back(at + (checker_stopped ? no_grades(t, w) + " on the model solution's outputs" : w.record.problem));
+            const std::string log = first_line(w.record.compile_log);
+            problems_.push_back(at + (checker_stopped ? no_grades(t, w) + " on the model solution's outputs" : w.record.problem) +
+                                (log.empty() ? "" : ": " + log));
             return;
         }
         const kit::GradeFile& g = *w.grades;

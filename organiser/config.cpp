@@ -2,6 +2,7 @@
 
 #include <toml++/toml.h>
 
+#include "languages.h"
 #include "test_files.h"
 
 #include <algorithm>
@@ -40,13 +41,17 @@ public:
             const std::string k(key.str());
             if (k == "limits") {
                 limits(table(node, k), k, defaults);
-            } else if (k != "tasks") {
-                fail(line(node), k, "unknown key (expected limits or tasks)");
+            } else if (k != "tasks" && k != "compile" && k != "languages") {
+                fail(line(node), k, "unknown key (expected limits, compile, languages or tasks)");
             }
         }
+        const CompileConfig compiling = read_compiling(top, shown_);
         const toml::node* tasks = top.get("tasks");
         if (!tasks) fail(0, "tasks", "missing: no task is configured (a table [tasks.<name>] per task)");
-        for (const auto& [key, node] : table(*tasks, "tasks")) c.tasks.push_back(task(key, node, defaults));
+        for (const auto& [key, node] : table(*tasks, "tasks")) {
+            c.tasks.push_back(task(key, node, defaults));
+            c.tasks.back().compiling = compiling;
+        }
         // In the order of the file (the parser keeps keys sorted).
         std::stable_sort(c.tasks.begin(), c.tasks.end(), [](const TaskConfig& a, const TaskConfig& b) { return a.line < b.line; });
         return c;

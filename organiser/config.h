@@ -36,6 +36,28 @@ struct LimitSettings {
     std::vector<std::string> runner_args() const;
 };
 
+// A language the contest compiles: the source a contestant hands in for a
+// task, the compile command, and for an interpreted language how its
+// program is run. In the commands {source} and {program} stand for the
+// source's and the program's names in the compiler's working directory.
+struct Language {
+    std::string name;
+    std::string source;                // "{task}.cpp"
+    std::vector<std::string> compile;  // argv[0] an absolute path
+    std::vector<std::string> run;      // an interpreter and at most one argument; empty for a compiled program
+    int line = 0;                      // of its table in contest.toml; 0 for a shipped default
+
+    // The source's file name for the task.
+    std::string source_for(const std::string& task) const;
+};
+
+// How contestants' sources are compiled: [compile] and [languages.<name>].
+struct CompileConfig {
+    std::vector<Language> languages;  // in the order of the file, after the shipped defaults it keeps
+    bool run_executable = false;      // a <task>.exe handed in beside a source is run, not the source compiled
+    kit::RunLimits limits;            // the compiler's limits
+};
+
 struct TaskConfig {
     std::string name;
     int line = 0;  // of the task's table in contest.toml
@@ -44,6 +66,7 @@ struct TaskConfig {
     std::optional<std::string> model;  // relative to the contest directory
     int model_line = 0;
     LimitSettings limits;  // [limits] with the task's own keys over them
+    CompileConfig compiling;  // the contest's languages, the same for every task
 };
 
 struct Config {
@@ -60,5 +83,8 @@ std::string task_key(const std::string& name);
 // missing or malformed, an unknown key, a value of the wrong type or range,
 // or a task without a checker.
 Config read_config(const std::filesystem::path& path, const std::string& shown);
+
+// The shipped languages (C, C++, Python 3) and the compiler's default limits.
+CompileConfig default_compiling();
 
 }  // namespace contest

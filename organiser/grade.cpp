@@ -88,6 +88,7 @@ bool machine_ready(const Session& s, const Selection& sel) {
 std::string unit_line(const Unit& u, const UnitRecord& r) {
     std::string line = u.label() + ": " + std::string(kit::name_of(r.state));
     if (r.state == kit::UnitState::FAILED) line = u.label() + ": FAILED: " + r.problem;
+    else if (!r.problem.empty()) line += " (" + r.problem + ")";  // what was handed in and not used, why it did not compile
     if (u.no_sandbox) line += " (" + std::string(NO_SANDBOX_MARK) + ")";
     return utf8(line);
 }

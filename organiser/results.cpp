@@ -49,6 +49,8 @@ TaskResult task_result(const Layout& layout, const TaskInfo& info, const TaskCon
     tr.no_sandbox = rec->no_sandbox;
     if (rec->state == kit::UnitState::FAILED) return tr;
     tr.stale = rec->stamp != unit_stamp(u);
+    tr.compile_log = rec->compile_log;
+    if (rec->state == kit::UnitState::COMPILE_ERROR) return tr;
     tr.regrade_problem = rec->regrade_problem;
     // Only the files this unit's grading left count, not ones put there since.
     if (rec->files != files_stamp(u))

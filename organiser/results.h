@@ -42,6 +42,7 @@ struct TaskResult {
     std::string task;
     kit::TaskState state = kit::TaskState::NOT_GRADED;
     std::string problem;  // why it failed
+    std::string compile_log;  // the compiler's first lines, for a compile error
     bool stale = false;   // graded from inputs that have changed since
     std::string regrade_problem;  // the last grading failed for this reason; the grades are the earlier ones
     bool no_sandbox = false;  // its program ran without the runner's sandbox

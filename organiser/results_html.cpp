@@ -61,6 +61,7 @@ std::string task_cell(const TaskResult& t) {
         case kit::TaskState::FAILED: return "<td class=\"failed\" title=\"" + esc(t.problem) + "\">failed</td>";
         case kit::TaskState::NOT_GRADED: return "<td class=\"n none\" title=\"not graded yet\">-</td>";
         case kit::TaskState::NO_PROGRAM: return "<td class=\"n none\" title=\"no program\">0</td>";
+        case kit::TaskState::COMPILE_ERROR: return "<td class=\"n failed\" title=\"compile error\">0</td>";
         case kit::TaskState::GRADED: break;
     }
     if (!t.regrade_problem.empty())
@@ -120,6 +121,7 @@ std::string contestant_section(const Results& r, size_t i) {
              std::to_string(t.max) + " (" + esc(std::string(kit::name_of(t.state))) + (t.stale ? ", stale" : "") + ")" +
              (t.no_sandbox ? " <span class=\"nosandbox\">" + std::string(NO_SANDBOX_MARK) + "</span>" : "") + "</summary>\n";
         if (!t.problem.empty()) h += "<p class=\"problem\">" + esc(t.problem) + "</p>\n";
+        if (!t.compile_log.empty()) h += "<pre class=\"compile-log\">" + esc(t.compile_log) + "</pre>\n";
         if (!t.tests.empty()) h += tests_table(t, r.tasks[k].crits);
         h += "</details>\n";
     }

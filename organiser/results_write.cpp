@@ -83,6 +83,7 @@ nlohmann::json results_json(const Results& r) {
             }
             nlohmann::json tj{{"task", utf8(t.task)}, {"state", kit::name_of(t.state)}, {"points", t.points}, {"max", t.max}, {"tests", tests}};
             if (!t.problem.empty()) tj["problem"] = utf8(t.problem);
+            if (!t.compile_log.empty()) tj["compile_log"] = utf8(t.compile_log);
             if (t.stale) tj["stale"] = true;
             if (!t.regrade_problem.empty()) tj["regrade_failed"] = utf8(t.regrade_problem);
             if (t.no_sandbox) tj["no_sandbox"] = true;

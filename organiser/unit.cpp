@@ -8,6 +8,7 @@
 #include "hashing.h"
 #include "process.h"
 #include "regular_file.h"
+#include "submission.h"
 #include "table_limits.h"
 
 namespace contest {
@@ -48,7 +49,7 @@ std::string unit_stamp(const Unit& u) {
         h.add_file(u.layout->tests() / kit::test_input(u.task->name, t));
         h.add_file(u.layout->tests() / kit::reference_output(u.task->name, t));
     }
-    h.add_file(u.program());
+    add_submission(h, u);
     h.add_file(find_program(u.task->checker, u.layout->root.string()));
     return h.hex();
 }
@@ -78,6 +79,9 @@ std::optional<UnitRecord> read_record(const Unit& u) {
     if (j.contains("files") && j["files"].is_string()) r.files = j["files"];
     if (j.contains("regrade_problem") && j["regrade_problem"].is_string()) r.regrade_problem = j["regrade_problem"];
     r.no_sandbox = j.contains("no_sandbox") && j["no_sandbox"] == true;
+    r.compiled = j.contains("compiled") && j["compiled"] == true;
+    if (j.contains("program") && j["program"].is_string()) r.program = j["program"];
+    if (j.contains("compile_log") && j["compile_log"].is_string()) r.compile_log = j["compile_log"];
     return r;
 }
 
@@ -87,6 +91,9 @@ UnitRecord write_record(const Unit& u, UnitRecord rec) {
     if (rec.no_sandbox) j["no_sandbox"] = true;
     if (!rec.files.empty()) j["files"] = rec.files;
     if (!rec.regrade_problem.empty()) j["regrade_problem"] = rec.regrade_problem;
+    if (rec.compiled) j["compiled"] = true;
+    if (!rec.program.empty()) j["program"] = rec.program;
+    if (!rec.compile_log.empty()) j["compile_log"] = rec.compile_log;
     try {
         std::filesystem::create_directories(u.record_file().parent_path());
         write_atomically(u.record_file(), j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");

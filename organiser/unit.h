@@ -27,6 +27,9 @@ struct UnitRecord {
     bool no_sandbox = false;  // run without the runner's sandbox
     std::string files;    // fingerprint of the grade file and run records it left
     std::string regrade_problem;  // why the last grading failed; the grades are the earlier ones
+    bool compiled = false;    // its program was compiled from a source and delivered as <task>.exe
+    std::string program;      // fingerprint of that program, which tells it from one handed in
+    std::string compile_log;  // the compiler's first lines, for a compile error
 };
 
 struct Unit {
@@ -50,7 +53,9 @@ Unit contestant_unit(const Layout& layout, const std::string& contestant, const 
 
 // The fingerprint of everything the unit's grades follow from, as it is now:
 // the task's configuration, the contest description, the task's test files,
-// the contestant's program and the checker program (found as a run finds it).
+// the contestant's program (or the source compiled into it, with the
+// language's settings and the compiler) and the checker program (found as a
+// run finds it).
 std::string unit_stamp(const Unit& u);
 
 // The fingerprint of the files a graded unit left in the contestant's

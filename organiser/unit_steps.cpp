@@ -9,6 +9,7 @@
 #include "kitrun_protocol.h"
 #include "platform.h"
 #include "regular_file.h"
+#include "submission.h"
 #include "table_limits.h"
 
 namespace contest {
@@ -16,33 +17,6 @@ namespace contest {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string runner_problem(const Finished& r) {
-    const std::string said = line_from(r.output, "kitrun:");
-    const std::string tail = said.empty() ? "" : ": " + said;
-    if (!r.started) return "the runner could not be started: " + r.output;
-    switch (r.status) {
-        case kitrun_exit::NO_SANDBOX: return "the runner cannot sandbox on this machine" + tail;
-        case kitrun_exit::SLOT_BUSY: return "the runner's slot is in use" + tail;
-        case kitrun_exit::USAGE: return "the runner refused its command line" + tail;
-        case kitrun_exit::BAD_CONTEST: return "the runner found bad contest data" + tail;
-        default: return "the runner ended with status " + std::to_string(r.status) + tail;
-    }
-}
-
-// Whether the unit was interrupted: Ctrl-C reaches its programs too, and one
-// of them may end of it before this process notices.
-bool cut_short(UnitWork& w, const Finished& f) {
-    if (f.signal == SIGINT || f.status == 128 + SIGINT) note_interrupt();
-    if (interrupted()) w.record.state = kit::UnitState::INTERRUPTED;
-    return interrupted();
-}
-
-bool stop(UnitWork& w, std::string problem) {
-    w.record.state = kit::UnitState::FAILED;
-    w.record.problem = std::move(problem);
-    return false;
-}
 
 // Copies a regular file of the contestant's directory into the work
 // directory; false when there is none. Throws kit::FileProblem for a name
@@ -73,6 +47,33 @@ std::vector<std::string> unit_files(const std::string& task) {
 }
 
 }  // namespace
+
+std::string runner_problem(const Finished& r) {
+    const std::string said = line_from(r.output, "kitrun:");
+    const std::string tail = said.empty() ? "" : ": " + said;
+    if (!r.started) return "the runner could not be started: " + r.output;
+    switch (r.status) {
+        case kitrun_exit::NO_SANDBOX: return "the runner cannot sandbox on this machine" + tail;
+        case kitrun_exit::SLOT_BUSY: return "the runner's slot is in use" + tail;
+        case kitrun_exit::USAGE: return "the runner refused its command line" + tail;
+        case kitrun_exit::BAD_CONTEST: return "the runner found bad contest data" + tail;
+        default: return "the runner ended with status " + std::to_string(r.status) + tail;
+    }
+}
+
+// Whether the unit was interrupted: Ctrl-C reaches its programs too, and one
+// of them may end of it before this process notices.
+bool cut_short(UnitWork& w, const Finished& f) {
+    if (f.signal == SIGINT || f.status == 128 + SIGINT) note_interrupt();
+    if (interrupted()) w.record.state = kit::UnitState::INTERRUPTED;
+    return interrupted();
+}
+
+bool stop(UnitWork& w, std::string problem) {
+    w.record.state = kit::UnitState::FAILED;
+    w.record.problem = std::move(problem);
+    return false;
+}
 
 bool find_programs(UnitWork& w) {
     const std::string root = w.unit.layout->root.string();
@@ -157,7 +158,9 @@ bool deliver(UnitWork& w) {
     std::error_code ec;
     fs::remove(u.record_file(), ec);
     if (ec) return stop(w, u.layout->shown(u.record_file()) + ": cannot be removed: " + ec.message());
-    const std::vector<std::string> names = unit_files(u.task->name);
+    std::vector<std::string> names = unit_files(u.task->name);
+    // A program compiled from a source replaces whatever stood as <task>.exe, and goes when the compile failed.
+    if (w.record.compiled) names.push_back(kit::program_file(u.task->name));
     // Whatever stands under these names goes, planted files too; then this grading's files come.
     for (const std::string& name : names) {
         const fs::path to = u.dir / name;
@@ -176,6 +179,7 @@ bool deliver(UnitWork& w) {
         if (ec) return stop(w, u.layout->shown(to) + ": cannot be written: " + ec.message());
     }
     w.record.files = files_stamp(u);
+    if (w.record.compiled) w.record.program = file_stamp(u.program());
     return true;
 }
 

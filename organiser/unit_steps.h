@@ -43,17 +43,25 @@ using Step = bool (*)(UnitWork&);
 
 bool find_programs(UnitWork& w);  // the runner and the checker, installed
 bool stage(UnitWork& w);          // the program (and the earlier outputs of the tests not run) into the work directory
+bool compile(UnitWork& w);        // a source handed in, compiled in the sandbox into the program (compile_step.cpp)
 bool run_tests(UnitWork& w);      // the runner runs the program on the tests
 bool run_checker(UnitWork& w);    // the checker grades the outputs into the grade file
 bool read_grades(UnitWork& w);    // the grade file read back, as the task's tables give it
 bool deliver(UnitWork& w);        // what the unit made, into the contestant's directory
 
 // A contestant's unit, graded apart and delivered whole.
-inline constexpr Step GRADING_STEPS[] = {find_programs, stage, run_tests, run_checker, read_grades, deliver};
-// A unit whose program already lies in its work directory (contest check's model solution).
-inline constexpr Step TRIAL_STEPS[] = {find_programs, run_tests, run_checker, read_grades};
+inline constexpr Step GRADING_STEPS[] = {find_programs, stage, compile, run_tests, run_checker, read_grades, deliver};
+// A unit whose program or source already lies in its work directory (contest check's model solution).
+inline constexpr Step TRIAL_STEPS[] = {find_programs, compile, run_tests, run_checker, read_grades};
 // Grading outputs that are already there (the reference outputs).
 inline constexpr Step CHECKING_STEPS[] = {run_checker, read_grades};
+
+// For the steps: whether the unit was interrupted (and then so marked); a
+// unit that stops with this problem; what the runner's end says when it
+// did not run.
+bool cut_short(UnitWork& w, const Finished& f);
+bool stop(UnitWork& w, std::string problem);
+std::string runner_problem(const Finished& r);
 
 // Runs the steps in order until one stops. The record's state is GRADED or
 // NO_PROGRAM when every step went through.

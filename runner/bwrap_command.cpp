@@ -23,7 +23,8 @@ const char* const STANDARD_LINKS[][2] = {{"/proc/self/fd", "/dev/fd"},
 }  // namespace
 
 std::vector<std::string> bwrap_command(const std::string& bwrap, const std::string& kitrun, const std::string& work,
-                                       const char* mode, const kit::RunLimits& limits, const std::string& program) {
+                                       const char* mode, const kit::RunLimits& limits, const std::string& program,
+                                       const std::vector<std::string>& args) {
     std::vector<std::string> a = {bwrap,
                                   "--unshare-user", "--disable-userns",
                                   "--unshare-pid", "--unshare-ipc", "--unshare-uts", "--unshare-net",
@@ -60,6 +61,6 @@ std::vector<std::string> bwrap_command(const std::string& bwrap, const std::stri
                        "--setenv", "TMPDIR", BOX,
                        "--setenv", "LANG", "C.UTF-8",
                        "--", STARTER});
-    for (const std::string& s : starter::arguments(mode, REPORT_FD, GO_FD, limits, program)) a.push_back(s);
+    for (const std::string& s : starter::arguments(mode, REPORT_FD, GO_FD, limits, program, args)) a.push_back(s);
     return a;
 }

@@ -13,7 +13,8 @@ inline constexpr int REPORT_FD = 3;                  // the starter's reports, i
 inline constexpr int GO_FD = 4;                         // the runner's go to the starter
 inline constexpr int SECCOMP_FD = 6;                    // the system call filter, for bwrap only
 
-// mode: starter::START or starter::PROBE; program: its path inside. bwrap
-// loads the system call filter from SECCOMP_FD.
+// mode: starter::START, PROBE or TOOL; program: its path inside; args: its
+// further arguments (TOOL only). bwrap loads the system call filter from SECCOMP_FD.
 std::vector<std::string> bwrap_command(const std::string& bwrap, const std::string& kitrun, const std::string& work,
-                                       const char* mode, const kit::RunLimits& limits, const std::string& program);
+                                       const char* mode, const kit::RunLimits& limits, const std::string& program,
+                                       const std::vector<std::string>& args = {});

@@ -71,11 +71,38 @@ public:
 
     Run run(const RunFiles& f) override {
         Run run;
+        in_work_dir(run, [&](const std::string& work) {
+            Fd input = workspace::stock(work, f);
+            Fd out_file = spool::make(f.spool_dir);
+            go(work, {"./" + kit::program_file(f.task)}, input.get(), out_file.get(), 0, run.evidence);
+            workspace::take_output(work, f.task, out_file.get(), limits_, run);
+        });
+        return run;
+    }
+
+    Run tool(const ToolJob& j) override {
+        Run run;
+        in_work_dir(run, [&](const std::string& work) {
+            run.tool.work_dir = work;
+            workspace::stock_tool(work, j, uid_);
+            Fd out_file = spool::make(j.spool_dir);
+            std::vector<std::string> argv = j.argv;
+            argv.front() = workspace::tool_program(j, work);
+            go(work, argv, j.input, out_file.get(), kit::TOOL_KEEP_BYTES, run.evidence);
+            workspace::take_tool_files(work, j, limits_, out_file.get(), run);
+        });
+        return run;
+    }
+
+private:
+    // Runs use with a fresh working directory of the slot's uid, removed afterwards.
+    template <class Use>
+    void in_work_dir(Run& run, const Use& use) {
         Evidence& e = run.evidence;
         std::string tmp = std::filesystem::temp_directory_path().string() + "/kitrun.XXXXXX";
         if (!mkdtemp(tmp.data())) {
             e.sandbox_problem = "cannot make a temporary directory: " + sysfile::error_text();
-            return run;
+            return;
         }
         const std::string work = tmp + "/work";
         try {
@@ -83,20 +110,20 @@ public:
             if (mkdir(work.c_str(), 0700) != 0 ||
                 (uid_ && (chmod(tmp.c_str(), 0711) != 0 || chown(work.c_str(), *uid_, *uid_) != 0)))
                 throw files::Error{work + ": " + sysfile::error_text()};
-            Fd input = workspace::stock(work, f);
-            Fd out_file = spool::make(f.spool_dir);
-            go(work, "./" + kit::program_file(f.task), input.get(), out_file.get(), e);
-            workspace::take_output(work, f.task, out_file.get(), limits_, run);
+            use(work);
         } catch (const files::Error& err) {
             e.sandbox_problem = err.what;
         }
         std::error_code ec;
         std::filesystem::remove_all(tmp, ec);
-        return run;
     }
 
-private:
-    void go(const std::string& work, const std::string& program, int input, int stdout_file, Evidence& e) {
+    // argv: the program's argument list, argv[0] its path; stderr_head: see Watched.
+    void go(const std::string& work, const std::vector<std::string>& argv, int input, int stdout_file,
+            size_t stderr_head, Evidence& e) {
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
         int out[2], err[2];
         if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
             throw files::Error{"cannot make pipes: " + sysfile::error_text()};
@@ -112,8 +139,7 @@ private:
                 apply_rlimits(limits_, false) &&
                 (!uid_ || (setgroups(0, nullptr) == 0 && setresgid(id, id, id) == 0 && setresuid(id, id, id) == 0))) {
                 if (!die_with_parent(parent)) _exit(127);
-                char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
-                execv(program.c_str(), argv);
+                execv(args[0], args.data());
             }
             const int32_t errno_value = errno;
             (void)!write(exec_pipe[1], &errno_value, sizeof errno_value);
@@ -130,6 +156,7 @@ private:
         w.out = out_r.get();
         w.err = err_r.get();
         w.stdout_file = stdout_file;
+        w.stderr_head = stderr_head;
         const Watch result = watch(w, meter, limits_, e);
         int32_t errno_value;
         if (read(exec_r.get(), &errno_value, sizeof errno_value) == static_cast<ssize_t>(sizeof errno_value))

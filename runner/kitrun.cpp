@@ -14,29 +14,22 @@
 #include <vector>
 
 #include "contest_file.h"
-#include "direct.h"
 #include "files.h"
 #include "kitrun_protocol.h"
 #include "record.h"
-#include "sandbox.h"
-#include "slot_claim.h"
+#include "machine.h"
+#include "machine_options.h"
 #include "starter.h"
 #include "table_limits.h"
+#include "tool_mode.h"
 #include "test_files.h"
 
 namespace {
 
 using namespace kitrun_exit;
 
-struct Stop {
-    int status;
-    std::string message;
-};
-
 struct Options {
-    kit::RunLimits limits = kit::RunLimits::defaults();
-    bool wall_given = false;
-    bool no_sandbox = false;
+    MachineOptions machine;
     bool probe = false;
     std::string test_dir, contestant_dir, task;
     std::vector<int> tests;
@@ -91,32 +84,9 @@ void remove_stale(const Options& o, const std::vector<int>& tests) {
     files::remove(dir + kit::grade_file(o.task));
 }
 
-// The runner this machine gives, and its slot, held while the runs last:
-// root runs programs as the slot's uid, with or without the sandbox. Stop
-// when the machine cannot run programs or the slot is in use.
-struct Machine {
-    Fd slot;
-    std::unique_ptr<Runner> runner;
-};
-
-Machine take_machine(const Options& o) {
-    // Orphans of a run come to kitrun, which waits for them (see watch).
-    prctl(PR_SET_CHILD_SUBREAPER, 1);
-    Machine m;
-    try {
-        if (geteuid() == 0) m.slot = claim_slot(o.limits.slot);
-        m.runner = o.no_sandbox ? make_direct_runner(o.limits) : make_sandbox_runner(o.limits);
-    } catch (const Unavailable& u) {
-        throw Stop{NO_SANDBOX, u.what};
-    } catch (const SlotBusy& b) {
-        throw Stop{SLOT_BUSY, "slot " + std::to_string(b.slot) + " is in use: give each parallel run its own --slot"};
-    }
-    return m;
-}
-
 int run_all(const Options& o) {
     if (o.probe) {
-        take_machine(o);
+        take_machine(o.machine.limits, o.machine.no_sandbox);
         return RAN;
     }
     if (o.test_dir.empty() || o.contestant_dir.empty() || o.task.empty())
@@ -137,7 +107,7 @@ int run_all(const Options& o) {
     } catch (const files::Error& e) {
         throw Stop{NO_PROGRAM, "the contestant's program " + e.what};
     }
-    const Machine machine = take_machine(o);
+    const Machine machine = take_machine(o.machine.limits, o.machine.no_sandbox);
     Runner* runner = machine.runner.get();
     try {
         remove_stale(o, tests);
@@ -147,8 +117,8 @@ int run_all(const Options& o) {
                 std::fprintf(stderr, "kitrun: warning: test %d of %s runs WITHOUT the sandbox (--no-sandbox): the "
                                      "program can read and change whatever its user can\n", t, o.task.c_str());
             const Run run = runner->run({o.task, inputs[i].get(), program.get(), o.contestant_dir});
-            const Verdict v = judge(run.evidence, o.limits);
-            leave_results(o.contestant_dir, o.task, t, run, v, o.limits, runner->sandboxed());
+            const Verdict v = judge(run.evidence, o.machine.limits);
+            leave_results(o.contestant_dir, o.task, t, run, v, o.machine.limits, runner->sandboxed());
             std::printf("%s test %d: %s %lld ms (%s)\n", o.task.c_str(), t,
                         std::string(outcome::find(v.code)->name).c_str(),
                         static_cast<long long>(cpu_ms(run.evidence)), v.reason.c_str());
@@ -167,22 +137,14 @@ int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
     // Nothing kitrun was handed (a slot's lock, a unit's lock) reaches a program it starts.
     close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+    if (argc > 1 && std::string(argv[1]) == kit::TOOL_OPTION) return tool_main(argc, argv);
 
     Options o;
     CLI::App app{"Runs a contestant's program <task>.exe on the tests of one task, each run in a sandbox, and\n"
                  "leaves in the contestant's directory the outputs <task>.ki<t>, the time files <task>.st<t>\n"
                  "and the run records <task>.run<t> that a checker then reads.",
                  "kitrun"};
-    for (const kit::LimitSpec& l : kit::LIMITS) {
-        CLI::Option* opt = app.add_option(l.option, o.limits.*l.field, l.help)->check(CLI::Range(l.min, l.max));
-        if (l.field == &kit::RunLimits::wall_ms)
-            opt->each([&o](const std::string&) { o.wall_given = true; });
-        else
-            opt->capture_default_str();
-    }
-    app.add_option("--slot", o.limits.slot, "parallel slot: its own uid and control groups")
-        ->capture_default_str()->check(CLI::Range(0, kit::MAX_SLOT));
-    app.add_flag("--no-sandbox", o.no_sandbox, "run without the sandbox: trusted programs only");
+    o.machine.add_to(app);
     app.add_flag("--probe", o.probe, "only make the sandbox on the slot, to tell whether this machine can run programs; run nothing");
     app.add_option("test_dir", o.test_dir, "the test directory (verseny.dat, the test inputs)");
     app.add_option("contestant_dir", o.contestant_dir, "the contestant's directory (<task>.exe)");
@@ -197,7 +159,7 @@ int main(int argc, char** argv) {
         const int status = app.exit(e);
         return status == 0 ? 0 : USAGE;
     }
-    if (!o.wall_given) o.limits.wall_ms = kit::default_wall_ms(o.limits.cpu_ms);
+    o.machine.settle();
     try {
         return run_all(o);
     } catch (const Stop& s) {

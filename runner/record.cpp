@@ -13,11 +13,7 @@ kit::RunRecord run_record(const std::string& task, int test, const Run& run, con
     r.test = test;
     r.code = v.code;
     r.reason = v.reason;
-    r.cpu_ms = cpu_ms(e);
-    r.wall_ms = static_cast<int64_t>(e.wall_ns / 1000000);
-    if (e.peak_bytes) r.peak_memory_kib = static_cast<int64_t>(*e.peak_bytes / 1024);
-    if (e.wait_status && WIFEXITED(*e.wait_status)) r.exit_status = WEXITSTATUS(*e.wait_status);
-    if (e.wait_status && WIFSIGNALED(*e.wait_status)) r.signal = WTERMSIG(*e.wait_status);
+    put_measures(r, e);
     if (!run.output_from.empty()) r.output_from = run.output_from;
     r.output_bytes = run.output_bytes;
     r.limits = limits;

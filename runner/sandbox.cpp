@@ -114,33 +114,62 @@ public:
         struct stat in, prog;
         fstat(f.input, &in);
         fstat(f.program, &prog);
-        // The program and the input are memory of the run (the working
-        // directory is a tmpfs), copied in by the runner outside its group:
-        // the group's limit leaves room for them, or the run cannot start.
         const uint64_t files = pages(static_cast<uint64_t>(in.st_size)) + pages(static_cast<uint64_t>(prog.st_size));
-        if (files >= limits_.memory_bytes()) {
-            run.evidence.files_fill_memory = true;
-            return run;
-        }
-        try {
-            mount_work(limits_.disk_bytes() + files + PAGE);
+        in_work(run, files, [&] {
             Fd input = workspace::stock(work_, f);
             stdout_ = spool::make(f.spool_dir);
             run_in_sandbox(starter::START, std::string(BOX) + "/" + kit::program_file(f.task), input.get(), files, run);
-            struct statvfs vfs;
-            if (statvfs(work_.c_str(), &vfs) == 0 && (vfs.f_bavail == 0 || vfs.f_favail == 0))
-                run.evidence.dir_full = true;
+            note_full(run);
             workspace::take_output(work_, f.task, stdout_.get(), limits_, run);
+        });
+        return run;
+    }
+
+    Run tool(const ToolJob& j) override {
+        Run run;
+        run.tool.work_dir = BOX;
+        uint64_t files = 0;
+        for (const auto& f : j.files_in) files += pages(static_cast<uint64_t>(lseek(f.second, 0, SEEK_END)));
+        in_work(run, files, [&] {
+            workspace::stock_tool(work_, j, uid_);
+            stdout_ = spool::make(j.spool_dir);
+            const std::vector<std::string> args(j.argv.begin() + 1, j.argv.end());
+            run_in_sandbox(starter::TOOL, workspace::tool_program(j, BOX), j.input, files, run, args,
+                           kit::TOOL_KEEP_BYTES);
+            note_full(run);
+            workspace::take_tool_files(work_, j, limits_, stdout_.get(), run);
+        });
+        return run;
+    }
+
+private:
+    // The files of the run, their memory given, copied into a fresh working
+    // directory by use, which runs there; the directory goes afterwards. The
+    // files are memory of the run (the working directory is a tmpfs), copied
+    // in by the runner outside its group: the group's limit leaves room for
+    // them, or the run cannot start.
+    template <class Use>
+    void in_work(Run& run, uint64_t files, const Use& use) {
+        if (files >= limits_.memory_bytes()) {
+            run.evidence.files_fill_memory = true;
+            return;
+        }
+        try {
+            mount_work(limits_.disk_bytes() + files + PAGE);
+            use();
         } catch (const files::Error& e) {
             run.evidence.sandbox_problem = e.what;
         } catch (const cgroup::Failure& e) {
             run.evidence.sandbox_problem = e.what;
         }
         umount2(work_.c_str(), MNT_DETACH);
-        return run;
     }
 
-private:
+    void note_full(Run& run) const {
+        struct statvfs vfs;
+        if (statvfs(work_.c_str(), &vfs) == 0 && (vfs.f_bavail == 0 || vfs.f_favail == 0)) run.evidence.dir_full = true;
+    }
+
     void mount_work(uint64_t size) {
         const std::string options = "size=" + std::to_string(size) + ",nr_inodes=" + WORK_INODES +
                                     ",mode=0700,uid=" + std::to_string(uid_) + ",gid=" + std::to_string(uid_);
@@ -152,12 +181,15 @@ private:
     // files: the memory of the working directory's files, outside the group.
     // True when bwrap itself failed: it ended before the sandbox was made,
     // after the runner's own steps had succeeded.
-    bool run_in_sandbox(const char* mode, const std::string& program, int input, uint64_t files, Run& run) {
+    // tool_args: the program's further arguments (a tool's); stderr_head: keep
+    // the first bytes of standard error, this many, in place of its tail.
+    bool run_in_sandbox(const char* mode, const std::string& program, int input, uint64_t files, Run& run,
+                        const std::vector<std::string>& tool_args = {}, size_t stderr_head = 0) {
         Evidence& e = run.evidence;
         cgroup::Group group(version_, limits_, files);
 
         // Everything the child needs, made before the fork: it only makes system calls.
-        const std::vector<std::string> args = bwrap_command(bwrap_, kitrun_, work_, mode, limits_, program);
+        const std::vector<std::string> args = bwrap_command(bwrap_, kitrun_, work_, mode, limits_, program, tool_args);
         const Fd filter = filter_file(filter_);
         std::vector<char*> argv;
         for (const std::string& s : args) argv.push_back(const_cast<char*>(s.c_str()));
@@ -185,6 +217,7 @@ private:
         w.report = report_r.get();
         w.go = go_w.get();
         w.stdout_file = stdout_.get();
+        w.stderr_head = stderr_head;
         const Watch result = watch(w, meter, limits_, e);
 
         e.cpu_ns = group.cpu_ns() - result.cpu_baseline_ns;

@@ -32,7 +32,8 @@ bool go_given(int go_fd) {
     return n == 1;
 }
 
-[[noreturn]] void start(int report_fd, int go_fd, const kit::RunLimits& limits, const char* program) {
+// argv: the program's argument list, argv[0] its path.
+[[noreturn]] void start(int report_fd, int go_fd, const kit::RunLimits& limits, char* const* argv) {
     prctl(PR_SET_DUMPABLE, 0);  // no process of the program's uid may trace or read this one
     fcntl(report_fd, F_SETFD, FD_CLOEXEC);
     fcntl(go_fd, F_SETFD, FD_CLOEXEC);
@@ -46,8 +47,7 @@ bool go_given(int go_fd) {
         close(exec_pipe[0]);
         if (apply_rlimits(limits, true)) {
             if (!go_given(go_fd)) _exit(127);
-            char* const argv[] = {const_cast<char*>(program), nullptr};
-            execv(program, argv);
+            execv(argv[0], argv);
         }
         const int32_t e = errno;
         (void)!write(exec_pipe[1], &e, sizeof e);
@@ -78,17 +78,21 @@ bool go_given(int go_fd) {
 }  // namespace
 
 std::vector<std::string> arguments(const char* mode, int report_fd, int go_fd, const kit::RunLimits& limits,
-                                   const std::string& program) {
-    std::vector<std::string> args{mode, std::to_string(report_fd), std::to_string(go_fd)};
-    for (const kit::LimitSpec& l : kit::LIMITS) args.push_back(std::to_string(limits.*l.field));
-    args.push_back(program);
-    return args;
+                                   const std::string& program, const std::vector<std::string>& args) {
+    std::vector<std::string> a{mode, std::to_string(report_fd), std::to_string(go_fd)};
+    for (const kit::LimitSpec& l : kit::LIMITS) a.push_back(std::to_string(limits.*l.field));
+    a.push_back(program);
+    a.insert(a.end(), args.begin(), args.end());
+    return a;
 }
 
 void main_if_asked(int argc, char** argv) {
-    if (argc < 2 || (std::strcmp(argv[1], START) != 0 && std::strcmp(argv[1], PROBE) != 0)) return;
+    if (argc < 2 || (std::strcmp(argv[1], START) != 0 && std::strcmp(argv[1], PROBE) != 0 &&
+                     std::strcmp(argv[1], TOOL) != 0))
+        return;
     constexpr int LIMIT_COUNT = static_cast<int>(std::size(kit::LIMITS));
-    if (argc != 5 + LIMIT_COUNT) _exit(123);
+    const bool tool = std::strcmp(argv[1], TOOL) == 0;
+    if (tool ? argc < 5 + LIMIT_COUNT : argc != 5 + LIMIT_COUNT) _exit(123);
     const int fd = static_cast<int>(number(argv[2]));
     const int go = static_cast<int>(number(argv[3]));
     if (std::strcmp(argv[1], PROBE) == 0) {
@@ -99,7 +103,7 @@ void main_if_asked(int argc, char** argv) {
     }
     kit::RunLimits limits;
     for (int i = 0; i < LIMIT_COUNT; ++i) limits.*kit::LIMITS[i].field = number(argv[4 + i]);
-    start(fd, go, limits, argv[4 + LIMIT_COUNT]);
+    start(fd, go, limits, argv + 4 + LIMIT_COUNT);  // the program's argument list, ended by argv's null
 }
 
 }  // namespace starter

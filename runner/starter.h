@@ -18,6 +18,8 @@ namespace starter {
 // report success (the probe that the sandbox can be made).
 inline constexpr const char* START = "--sandbox-start";
 inline constexpr const char* PROBE = "--sandbox-probe";
+// As START, with the program's whole argument list after the limits (kitrun --tool).
+inline constexpr const char* TOOL = "--sandbox-tool";
 
 // The reports on the report pipe, 8 bytes each: first READY, when the
 // sandbox is made and the program's process waits for one byte on the go
@@ -31,9 +33,10 @@ inline constexpr int32_t READY = 3;
 inline constexpr int32_t EXITED = 1;
 inline constexpr int32_t EXEC_FAILED = 2;
 
-// The starter's arguments after kitrun's path: mode, report and go fds, limits, program.
+// The starter's arguments after kitrun's path: mode, report and go fds,
+// limits, program, and in the TOOL mode the program's further arguments.
 std::vector<std::string> arguments(const char* mode, int report_fd, int go_fd, const kit::RunLimits& limits,
-                                   const std::string& program);
+                                   const std::string& program, const std::vector<std::string>& args = {});
 
 // Runs the starter when argv asks for it (argv[1] is START or PROBE); never returns then.
 void main_if_asked(int argc, char** argv);

@@ -47,6 +47,10 @@ bool drain(Reader& r, const Watched& w, const kit::RunLimits& limits, Evidence& 
                 r.kept += static_cast<uint64_t>(n_written);
             }
             if (r.kept > limits.output_bytes()) over = true;
+        } else if (r.fd == w.err && w.stderr_head > 0) {
+            const size_t room = w.stderr_head - r.bytes.size();
+            r.bytes.append(buf, static_cast<size_t>(n) < room ? static_cast<size_t>(n) : room);
+            if (static_cast<size_t>(n) > room) e.stderr_cut = true;
         } else if (r.fd == w.err) {
             r.bytes.append(buf, static_cast<size_t>(n));
             if (r.bytes.size() > STDERR_TAIL) {

@@ -31,6 +31,7 @@ struct Watched {
     int report = -1;      // the starter's reports (read end), or -1
     int go = -1;          // the go to the starter (write end), with the report pipe
     int stdout_file = -1; // keeps standard output, up to one byte above the limit
+    size_t stderr_head = 0;  // above 0: keep the first bytes of standard error, this many, not the tail
 };
 
 struct Watch {

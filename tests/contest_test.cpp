@@ -48,7 +48,7 @@ TEST(ContestConfig, EachProblemIsNamedWithItsLineAndKey) {
         const char* toml;
         const char* report;
     } cases[] = {
-        {"colour = 1\n[tasks.answer]\nchecker = \"chk_answer\"\n", "contest.toml: line 1: colour: unknown key (expected limits or tasks)\n"},
+        {"colour = 1\n[tasks.answer]\nchecker = \"chk_answer\"\n", "contest.toml: line 1: colour: unknown key (expected limits, compile, languages or tasks)\n"},
         {"[limits]\ncpu_ms = 0\n", "contest.toml: line 2: limits.cpu_ms: must be a whole number from 1 to 86400000\n"},
         {"[limits]\nwall_ms = \"1s\"\n", "contest.toml: line 2: limits.wall_ms: must be a whole number from 1 to 86400000\n"},
         {"[limits]\ncolour = 1\n", "contest.toml: line 2: limits.colour: unknown key (expected cpu_ms, wall_ms, memory_mib, "

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The example contest end to end: the demo grades it and its ranking is what
-# the solutions deserve; the job list run through GNU parallel gives the same
+# The example contest end to end: the demo compiles and grades it and its
+# ranking is what the solutions deserve; the job list run through GNU parallel gives the same
 # grades, messages and points as contest grade; the results page loads in a
 # headless browser and shows the ranking and a contestant's tests.
 # Usage: example_contest_test.sh <bin dir>
@@ -38,6 +38,18 @@ for row in '"csaba","answer","graded",3,1,0,0,4,"HIBA: Nincs output állomány",
   grep -qF -- "$row" <<< "$details" || fail "details.csv lacks: $row"
 done
 
+# The contestants handed in sources only: C++, bela's number in C, Eve's choice
+# in Python; dora's indices does not compile, and its first lines are kept.
+for src in "$examples"/solutions/*/*; do
+  case "$src" in */model/* | */dora/indices.cpp) continue ;; esac
+  [ -f "$work/graded/contestants/$(basename "$(dirname "$src")")/$(basename "${src%.*}").exe" ] ||
+    fail "no program was compiled from $src"
+done
+grep -qF '"dora","indices","compile error",,,,,,"indices.cpp: the compiler ended with exit status 1"' <<< "$details" ||
+  fail "details.csv lacks dora's compile error"
+grep -qF "indices.cpp:5:5: error: " "$work/graded/results/results.json" || fail "results.json lacks the compiler's message"
+grep -q '/box\|'"$work" "$work/graded/results/results.json" && fail "results.json holds a path of the grading machine"
+
 # A second run grades nothing: nothing changed.
 "$bin/contest" grade "$work/graded" > "$work/again.txt"
 grep -q '^0 of 40 units to grade' "$work/again.txt" || { cat "$work/again.txt"; fail "a second run graded again"; }
@@ -49,7 +61,9 @@ mkdir "$work/jobs/contestants"
 for d in "$work/graded/contestants"/*/; do
   name=$(basename "$d")
   mkdir "$work/jobs/contestants/$name"
-  cp "$d"/*.exe "$work/jobs/contestants/$name/"
+  for src in "$d"/*.cpp "$d"/*.c "$d"/*.py; do
+    if [ -e "$src" ]; then cp "$src" "$work/jobs/contestants/$name/"; fi
+  done
 done
 echo ':' > "$work/sshlogins"
 "$bin/contest" jobs "$work/jobs" > "$work/jobs.txt"

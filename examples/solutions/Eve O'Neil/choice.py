@@ -1,0 +1,2 @@
+# 1 divides every number.
+print(1)
