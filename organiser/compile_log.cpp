@@ -29,7 +29,10 @@ std::string compile_log(const kit::ToolResult& r) {
         log += (b < 0x20 && c != '\n' && c != '\t') || b == 0x7f ? '?' : c;
         if (c == '\n') ++lines;
     }
-    if (cut) log += (log.empty() || log.back() == '\n' ? "" : "\n") + std::string("...\n");
+    if (cut) {
+        if (!log.empty() && log.back() != '\n') log += '\n';
+        log += "...\n";
+    }
     return log;
 }
 
