@@ -11,8 +11,9 @@ namespace kit {
 // How a unit's last grading ended. INTERRUPTED is never recorded.
 enum class UnitState { GRADED, NO_PROGRAM, FAILED, INTERRUPTED };
 
-// What the results show for a contestant's task.
-enum class TaskState { GRADED, NO_PROGRAM, FAILED, NOT_GRADED };
+// What the results show for a contestant's task. COMPILE_ERROR waits for
+// compiling the contestants' sources, which contest does not do yet.
+enum class TaskState { GRADED, NO_PROGRAM, FAILED, NOT_GRADED, COMPILE_ERROR };
 
 template <class State>
 struct StateName {
@@ -32,6 +33,7 @@ inline constexpr StateName<TaskState> TASK_STATES[] = {
     {TaskState::NO_PROGRAM, "no program"},
     {TaskState::FAILED, "failed"},
     {TaskState::NOT_GRADED, "not graded"},
+    {TaskState::COMPILE_ERROR, "compile error"},
 };
 
 template <class State, std::size_t N>

@@ -10,6 +10,7 @@
 #include "lock.h"
 #include "process.h"
 #include "progress.h"
+#include "results_live.h"
 #include "results_write.h"
 #include "session.h"
 #include "unit_steps.h"
@@ -49,7 +50,7 @@ bool needs_run(const Unit& u, const Selection& sel, const std::string& stamp) {
 std::string unit_line(const Unit& u, const UnitRecord& r) {
     std::string line = u.label() + ": " + std::string(kit::name_of(r.state));
     if (r.state == kit::UnitState::FAILED) line = u.label() + ": FAILED: " + r.problem;
-    return utf8(line);
+    return terminal(line);
 }
 
 // Gathers and writes the results; false (told) when they cannot be written.
@@ -64,7 +65,7 @@ bool publish(const Session& s) {
     std::fputs(ranking_text(r).c_str(), stdout);
     for (const auto& c : r.contestants)
         for (const auto& t : c.tasks)
-            if (t.stale) say(utf8(c.name + "/" + t.task) + ": stale: graded before its program, tests or settings changed");
+            if (t.stale) say(terminal(c.name + "/" + t.task) + ": stale: graded before its program, tests or settings changed");
     std::printf("results: %s\n", (s.layout.results() / "results.html").c_str());
     return true;
 }
@@ -93,6 +94,7 @@ int cmd_grade(const std::string& dir, const Selection& sel, unsigned jobs) {
 
     watch_interrupts();
     Progress progress(todo.size(), isatty(2));
+    LiveResults live(s);
     std::atomic<size_t> next{0};
     auto worker = [&] {
         const Slot slot = take_slot();
@@ -101,6 +103,7 @@ int cmd_grade(const std::string& dir, const Selection& sel, unsigned jobs) {
             const UnitRecord r = grade_unit(u, sel.tests, slot.number, todo[i].second);
             if (r.state == kit::UnitState::INTERRUPTED) break;
             progress.done(unit_line(u, r), r.state == kit::UnitState::FAILED);
+            live.unit_finished();
         }
     };
     std::vector<std::thread> pool;

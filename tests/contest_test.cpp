@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -76,7 +77,9 @@ TEST(ContestConfig, EachProblemIsNamedWithItsLineAndKey) {
         const char* toml;
         const char* report;
     } cases[] = {
-        {"colour = 1\n[tasks.answer]\nchecker = \"chk_answer\"\n", "contest.toml: line 1: colour: unknown key (expected limits or tasks)\n"},
+        {"colour = 1\n[tasks.answer]\nchecker = \"chk_answer\"\n", "contest.toml: line 1: colour: unknown key (expected contest, limits or tasks)\n"},
+        {"[contest]\nlanguage = \"de\"\n", "contest.toml: line 2: contest.language: must be one of hu, en\n"},
+        {"[contest]\nvenue = \"x\"\n", "contest.toml: line 2: contest.venue: unknown key (expected name, date or language)\n"},
         {"[limits]\ncpu_ms = 0\n", "contest.toml: line 2: limits.cpu_ms: must be a whole number from 1 to 86400000\n"},
         {"[limits]\nwall_ms = \"1s\"\n", "contest.toml: line 2: limits.wall_ms: must be a whole number from 1 to 86400000\n"},
         {"[limits]\ncolour = 1\n", "contest.toml: line 2: limits.colour: unknown key (expected cpu_ms, wall_ms, memory_mib, "
@@ -165,14 +168,14 @@ TEST(ContestGrade, RanksByTotalThenByNameAndRegradesOnlyWhatChanged) {
     e2e::Result r = k.contest({"grade", "-j", "2"});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(r.out.rfind("6 of 6 units to grade, 2 at a time\n", 0), 0u) << r.out;
-    EXPECT_EQ(k.get("k/results/ranking.csv"), e2e::crlf("place,contestant,\"answer\",\"pair\",total,max\n"
-                                                         "1,\"<b>&amp\",2,5,7,7\n"
-                                                         "1,\"cleo\",2,5,7,7\n"
-                                                         "3,\"bob\",1,0,1,7\n"));
-    EXPECT_NE(k.get("k/results/results.html").find("<a href=\"#c1\">&lt;b&gt;&amp;amp</a>"), std::string::npos);
-    EXPECT_NE(k.get("k/results/details.csv").find("\"bob\",\"answer\",\"graded\",1,1,0,0,1,\"HIBA: Hibás kimenet\","),
+    EXPECT_EQ(k.get("k/results/ranking.csv"), "\xEF\xBB\xBF" + e2e::crlf("\"Helyezés\",\"Versenyző\",\"answer\",\"pair\",\"Összesen\",\"Maximum\"\n"
+                                                                       "1,\"<b>&amp\",2,5,7,7\n"
+                                                                       "1,\"cleo\",2,5,7,7\n"
+                                                                       "3,\"bob\",1,\"nincs program\",1,7\n"));
+    EXPECT_NE(k.get("k/results/results.html").find("<a href=\"contestants/1.html\"><bdi>&lt;b&gt;&amp;amp</bdi></a>"), std::string::npos);
+    EXPECT_NE(k.get("k/results/details.csv").find("\"bob\",\"answer\",\"értékelve\",1,1,0,0,1,\"HIBA: Hibás kimenet\","),
               std::string::npos);
-    EXPECT_NE(k.get("k/results/details.csv").find("\"bob\",\"pair\",\"no program\",1,1,0,0,2,\"HIBA: nincs EXE állomány!\","),
+    EXPECT_NE(k.get("k/results/details.csv").find("\"bob\",\"pair\",\"nincs program\",1,1,0,\"nincs program\",2,\"HIBA: nincs EXE állomány!\","),
               std::string::npos);
 
     struct Change {
@@ -231,12 +234,36 @@ TEST(ContestGrade, AFailingUnitIsShownAndTheOthersGoOn) {
               "ann/pair: FAILED: bin/broken ended with status 106: Runtime error 106 at 12\n"
               "ben/answer: graded\n"
               "ben/pair: FAILED: bin/broken ended with status 106: Runtime error 106 at 12\n");
-    EXPECT_EQ(k.get("k/results/ranking.csv"),
-              e2e::crlf("place,contestant,\"answer\",\"pair\",total,max\n1,\"ann\",2,0,2,7\n1,\"ben\",2,0,2,7\n"));
-    EXPECT_NE(k.get("k/results/results.json").find("\"problem\": \"bin/broken ended with status 106: Runtime error 106 at 12\""),
+    const std::string ranking = k.get("k/results/ranking.csv");
+    EXPECT_EQ(ranking.substr(ranking.find("\r\n") + 2),
+              e2e::crlf("1,\"ann\",2,\"értékelési hiba\",2,7\n1,\"ben\",2,\"értékelési hiba\",2,7\n"));
+    // Why, for the organiser alone.
+    EXPECT_NE(k.get("k/.contest/private/results.json").find("\"problem\": \"bin/broken ended with status 106: Runtime error 106 at 12\""),
               std::string::npos);
     // A failed unit is tried again by the next run.
     EXPECT_EQ(k.contest({"grade"}).out.rfind("2 of 4 units to grade", 0), 0u);
+}
+
+// Control bytes of a name reach the organiser's terminal as their pictures:
+// in the ranking, a failed unit's line and a stale unit's line alike, so a
+// name cannot move the cursor and redraw another contestant's row.
+TEST(ContestGrade, NamesReachTheTerminalWithTheirControlBytesShown) {
+    Contest k;
+    k.put("k/bin/broken", "#!/bin/sh\nexit 106\n");
+    chmod(k.path("k/bin/broken").c_str(), 0755);
+    k.config("[tasks.answer]\nchecker = \"chk_answer\"\n[tasks.pair]\nchecker = \"bin/broken\"\n");
+    const std::string evil = "ev\x1b[1A\ril";
+    const std::string shown = "ev\u241b[1A\u240dil";
+    k.program(evil, "answer", ECHO_INPUT);
+    k.program(evil, "pair", "cat");
+    e2e::Result r = k.contest({"grade", "-j", "1"});
+    EXPECT_EQ(r.status, 1);
+    k.program(evil, "answer", "echo 7");
+    const e2e::Result again = k.contest({"results"});
+    for (const std::string& text : {r.out, r.err, again.out, again.err}) EXPECT_EQ(text.find_first_of("\x1b\r"), std::string::npos) << text;
+    EXPECT_NE(r.out.find(shown + "/pair: FAILED: "), std::string::npos) << r.out;
+    EXPECT_NE(again.out.find("    1  " + shown + "  "), std::string::npos) << again.out;
+    EXPECT_EQ(again.err, "contest: " + shown + "/answer: stale: graded before its program, tests or settings changed\n");
 }
 
 TEST(ContestGrade, AnUnwritableContestantDirectoryFailsItsUnitOnly) {
@@ -304,6 +331,113 @@ TEST(ContestResults, AUnitGradedBeforeAChangeIsMarkedStale) {
     EXPECT_EQ(k.contest({"results"}).err, "");
 }
 
+// The published results hold what a contestant may see: no run's standard
+// error (a program can copy its hidden test input there) and no path of the
+// grading machine (a failed unit's problem may name one). Both are kept in
+// the organiser's private results.
+TEST(ContestResults, ThePublishedFilesHoldNoStandardErrorAndNoPath) {
+    Contest k;
+    k.put("k/bin/broken", "#!/bin/sh\npwd\nexit 106\n");
+    chmod(k.path("k/bin/broken").c_str(), 0755);
+    k.config("[tasks.answer]\nchecker = \"chk_answer\"\n[tasks.pair]\nchecker = \"bin/broken\"\n");
+    k.program("ann", "answer", "read x; echo \"hidden-$x\" >&2; echo \"$x\"");
+    k.program("ann", "pair", "cat");
+    EXPECT_EQ(k.contest({"grade"}).status, 1);
+    const std::string where = k.path("k/contestants/ann");
+    int files = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(k.path("k/results"))) {
+        if (!e.is_regular_file()) continue;
+        ++files;
+        const std::string bytes = k.get(e.path().string().substr(k.path("").size()));
+        EXPECT_EQ(bytes.find("hidden-42"), std::string::npos) << e.path();
+        EXPECT_EQ(bytes.find(where), std::string::npos) << e.path();
+    }
+    EXPECT_EQ(files, 8);
+    const std::string mine = k.get("k/.contest/private/results.json");
+    EXPECT_NE(mine.find("\"stderr\": \"hidden-42\\n\""), std::string::npos) << mine;
+    EXPECT_NE(mine.find(where), std::string::npos);
+}
+
+// A name is shown as typed wherever a page shows it, isolated, so that a
+// right-to-left override in it turns nothing around it.
+TEST(ContestResults, EveryNameOnThePagesIsIsolated) {
+    Contest k;
+    k.answer_only();
+    const std::string rtl = "\u202Eevil &lt";
+    k.program(rtl, "answer", ECHO_INPUT);
+    k.program("ann", "answer", "echo 7");
+    ASSERT_EQ(k.contest({"grade"}).status, 0);
+    const std::string shown = "\u202Eevil &amp;lt";
+    for (const char* page : {"k/results/results.html", "k/results/print.html", "k/results/contestants/2.html"}) {
+        const std::string html = k.get(page);
+        size_t names = 0, isolated = 0;
+        for (size_t at = html.find(shown); at != std::string::npos; at = html.find(shown, at + 1)) ++names;
+        // In an element <bdi>; in the title, which holds no elements, between FIRST STRONG ISOLATE and POP DIRECTIONAL ISOLATE.
+        for (const std::string& iso : {"<bdi>" + shown + "</bdi>", "\u2068" + shown + "\u2069"})
+            for (size_t at = html.find(iso); at != std::string::npos; at = html.find(iso, at + 1)) ++isolated;
+        EXPECT_GT(names, 0u) << page;
+        EXPECT_EQ(isolated, names) << page << html;
+    }
+    // The task's name too, and the other contestant's page holds nothing of this one.
+    EXPECT_NE(k.get("k/results/results.html").find("<th><bdi>answer</bdi> (2)</th>"), std::string::npos);
+    EXPECT_EQ(k.get("k/results/contestants/1.html").find("evil"), std::string::npos);
+}
+
+// [contest] names the contest, its date and the language of the published
+// files; Hungarian without it.
+TEST(ContestResults, TheContestsNameDateAndLanguageHeadThePublishedFiles) {
+    Contest k;
+    k.answer_only();
+    k.program("ann", "answer", "echo 7");
+    ASSERT_EQ(k.contest({"grade"}).status, 0);
+    EXPECT_NE(k.get("k/results/results.html").find("<html lang=\"hu\">"), std::string::npos);
+    EXPECT_NE(k.get("k/results/results.html").find("<h1>Eredmények</h1>"), std::string::npos);
+    k.config("[contest]\nname = \"Spring <round>\"\ndate = 2025-03-08\nlanguage = \"en\"\n[tasks.answer]\nchecker = \"chk_answer\"\n");
+    ASSERT_EQ(k.contest({"grade"}).status, 0);
+    const std::string page = k.get("k/results/results.html");
+    for (const char* want : {"<html lang=\"en\">", "<title>Spring &lt;round&gt;</title>", "<h1>Spring &lt;round&gt;</h1>",
+                             "<p class=\"date\">8 March 2025</p>", "<th>Place</th><th>Contestant</th>"})
+        EXPECT_NE(page.find(want), std::string::npos) << want << "\n" << page;
+    EXPECT_NE(k.get("k/results/contestants/1.html").find("<td class=\"o\">ended normally</td>"), std::string::npos);
+    EXPECT_EQ(k.get("k/results/ranking_semicolon.csv"),
+              "\xEF\xBB\xBF" + e2e::crlf("\"Place\";\"Contestant\";\"answer\";\"Total\";\"Maximum\"\n1;\"ann\";1;1;2\n"));
+    k.config("[contest]\ndate = \"spring 2025\"\n[tasks.answer]\nchecker = \"chk_answer\"\n");
+    ASSERT_EQ(k.contest({"results"}).status, 0);
+    EXPECT_NE(k.get("k/results/results.html").find("<p class=\"date\">spring 2025</p>"), std::string::npos);
+}
+
+// While a grade goes on, the results are rewritten as units finish and say
+// they are provisional; when it ends, they no longer do.
+TEST(ContestGrade, ResultsAreRewrittenAsUnitsFinish) {
+    Contest k;
+    k.answer_only("wall_ms = 20000\ncpu_ms = 10000\n");
+    k.program("a-fast", "answer", ECHO_INPUT);
+    k.program("b-later", "answer", "sleep 3; cat");  // ends after the first rewrite is due
+    k.program("c-slow", "answer", "sleep 5; cat");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int log = open(k.path("grade.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(log, 1);
+        dup2(log, 2);
+        execl(CONTEST.c_str(), CONTEST.c_str(), "grade", "-j", "2", k.path("k").c_str(), nullptr);
+        _exit(127);
+    }
+    std::string seen;
+    for (int i = 0; i < 400 && !k.exists("k/contestants/c-slow/answer.unit"); ++i) {
+        if (k.exists("k/results/results.json")) seen = k.get("k/results/results.json");
+        if (seen.find("\"provisional\": true") != std::string::npos) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_FALSE(k.exists("k/contestants/c-slow/answer.unit")) << "the slow unit ended before any provisional results";
+    EXPECT_NE(seen.find("\"provisional\": true"), std::string::npos) << seen;
+    EXPECT_NE(k.get("k/results/results.html").find("<p class=\"provisional\">"), std::string::npos);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << k.get("grade.log");
+    EXPECT_NE(k.get("k/results/results.json").find("\"provisional\": false"), std::string::npos);
+    EXPECT_EQ(k.get("k/results/results.html").find("<p class=\"provisional\">"), std::string::npos);
+}
+
 // ---- The job list ---------------------------------------------------------------
 
 // A run record that is not one as the runner writes it (a misspelt key) fails
@@ -319,9 +453,10 @@ TEST(ContestResults, AMalformedRunRecordFailsItsUnit) {
     const e2e::Result r = k.contest({"results"});
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("failed"), std::string::npos) << r.out;
-    EXPECT_NE(k.get("k/results/details.csv").find("\"failed\",,,,,,\"answer.run2: not a run record as the runner writes it: no \"\"wall_ms\"\"\""),
-              std::string::npos)
+    EXPECT_NE(k.get("k/results/details.csv").find("\"ann\",\"answer\",\"értékelési hiba\",,,,,,,,,,,\r\n"), std::string::npos)
         << k.get("k/results/details.csv");
+    EXPECT_NE(k.get("k/.contest/private/results.json").find("answer.run2: not a run record as the runner writes it: no \\\"wall_ms\\\""),
+              std::string::npos);
 }
 
 TEST(ContestJobs, EveryNameIsOneQuotedWordAndEachCommandRuns) {
@@ -348,7 +483,7 @@ TEST(ContestJobs, EveryNameIsOneQuotedWordAndEachCommandRuns) {
 
 // ---- Interruption ---------------------------------------------------------------
 
-TEST(ContestGrade, AnInterruptedRunKeepsFinishedUnitsAndWritesNoResults) {
+TEST(ContestGrade, AnInterruptedRunKeepsFinishedUnitsAndItsResultsSayProvisional) {
     Contest k;
     k.answer_only("wall_ms = 20000\ncpu_ms = 10000\n");
     k.program("a-fast", "answer", ECHO_INPUT);
@@ -374,7 +509,10 @@ TEST(ContestGrade, AnInterruptedRunKeepsFinishedUnitsAndWritesNoResults) {
     EXPECT_EQ(WEXITSTATUS(status), 130);
     EXPECT_TRUE(k.exists("k/contestants/a-fast/answer.grd"));
     EXPECT_FALSE(k.exists("k/contestants/b-slow/answer.unit")) << k.get("grade.log") << k.get("k/contestants/b-slow/answer.unit");
-    EXPECT_FALSE(k.exists("k/results"));
+    // Results written while it went on stay, and say they are provisional.
+    if (k.exists("k/results")) {
+        EXPECT_NE(k.get("k/results/results.json").find("\"provisional\": true"), std::string::npos);
+    }
     // The next run goes on from there.
     k.program("b-slow", "answer", ECHO_INPUT);
     EXPECT_EQ(k.contest({"grade"}).out.rfind("1 of 2 units to grade", 0), 0u);
