@@ -132,7 +132,7 @@ int cmd_unit(const std::string& dir, const std::string& contestant, const std::s
     const Unit& u = units->front();
     const std::string stamp = unit_stamp(u);
     if (!needs_run(u, one, stamp)) {
-        std::printf("%s: up to date\n", utf8(u.label()).c_str());
+        std::printf("%s: up to date\n", terminal(u.label()).c_str());
         return 0;
     }
     watch_interrupts();

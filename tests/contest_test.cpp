@@ -61,6 +61,22 @@ public:
 
 const char ECHO_INPUT[] = "cat";  // the test input is the answer
 
+// contest grade -j <jobs> started in the background, its output in
+// grade.log, in a process group of its own (as a terminal's Ctrl-C reaches a whole job).
+pid_t start_grade(const Contest& k, const char* jobs) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int log = open(k.path("grade.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(log, 1);
+        dup2(log, 2);
+        setpgid(0, 0);
+        execl(CONTEST.c_str(), CONTEST.c_str(), "grade", "-j", jobs, k.path("k").c_str(), nullptr);
+        _exit(127);
+    }
+    setpgid(pid, pid);
+    return pid;
+}
+
 std::string hex(const std::string& s) {
     std::string h;
     for (unsigned char c : s) {
@@ -414,14 +430,7 @@ TEST(ContestGrade, ResultsAreRewrittenAsUnitsFinish) {
     k.program("a-fast", "answer", ECHO_INPUT);
     k.program("b-later", "answer", "sleep 3; cat");  // ends after the first rewrite is due
     k.program("c-slow", "answer", "sleep 5; cat");
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int log = open(k.path("grade.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(log, 1);
-        dup2(log, 2);
-        execl(CONTEST.c_str(), CONTEST.c_str(), "grade", "-j", "2", k.path("k").c_str(), nullptr);
-        _exit(127);
-    }
+    const pid_t pid = start_grade(k, "2");
     std::string seen;
     for (int i = 0; i < 400 && !k.exists("k/contestants/c-slow/answer.unit"); ++i) {
         if (k.exists("k/results/results.json")) seen = k.get("k/results/results.json");
@@ -488,16 +497,7 @@ TEST(ContestGrade, AnInterruptedRunKeepsFinishedUnitsAndItsResultsSayProvisional
     k.answer_only("wall_ms = 20000\ncpu_ms = 10000\n");
     k.program("a-fast", "answer", ECHO_INPUT);
     k.program("b-slow", "answer", "sleep 10; cat");
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int log = open(k.path("grade.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(log, 1);
-        dup2(log, 2);
-        setpgid(0, 0);  // its own group, as a terminal's Ctrl-C reaches a whole job
-        execl(CONTEST.c_str(), CONTEST.c_str(), "grade", "-j", "1", k.path("k").c_str(), nullptr);
-        _exit(127);
-    }
-    setpgid(pid, pid);
+    const pid_t pid = start_grade(k, "1");
     // Once the fast unit is recorded, the slow one is running.
     for (int i = 0; i < 200 && !k.exists("k/contestants/a-fast/answer.unit"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
