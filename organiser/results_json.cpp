@@ -1,7 +1,7 @@
 // The results as data. The published file holds what a contestant may see;
 // the organiser's private one adds every run's standard error (a program can
-// copy its hidden test input there) and why a unit failed (the problem may
-// name the grading machine's paths).
+// copy its hidden test input there), why a unit failed and the tasks'
+// checkers (either may name a path of the grading machine).
 #include "results_write.h"
 
 namespace contest {
@@ -40,9 +40,11 @@ json task_json(const TaskResult& t, Audience audience) {
 
 json results_json(const Results& r, Audience audience) {
     json tasks = json::array();
-    for (const auto& t : r.tasks)
-        tasks.push_back({{"name", utf8(t.name)}, {"checker", utf8(t.checker)}, {"tests", t.tests}, {"criteria", t.crits},
-                         {"max", t.max}});
+    for (const auto& t : r.tasks) {
+        tasks.push_back({{"name", utf8(t.name)}, {"tests", t.tests}, {"criteria", t.crits}, {"max", t.max}});
+        // The checker may be configured by a path of the grading machine.
+        if (audience == Audience::PRIVATE) tasks.back()["checker"] = utf8(t.checker);
+    }
     json ranking = json::array();
     for (const auto& c : r.contestants) {
         json ts = json::array();

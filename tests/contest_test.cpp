@@ -353,13 +353,14 @@ TEST(ContestResults, AUnitGradedBeforeAChangeIsMarkedStale) {
 // the organiser's private results.
 TEST(ContestResults, ThePublishedFilesHoldNoStandardErrorAndNoPath) {
     Contest k;
+    // A checker configured by its absolute path, which fails saying where it ran.
     k.put("k/bin/broken", "#!/bin/sh\npwd\nexit 106\n");
     chmod(k.path("k/bin/broken").c_str(), 0755);
-    k.config("[tasks.answer]\nchecker = \"chk_answer\"\n[tasks.pair]\nchecker = \"bin/broken\"\n");
+    k.config("[tasks.answer]\nchecker = \"chk_answer\"\n[tasks.pair]\nchecker = \"" + k.path("k/bin/broken") + "\"\n");
     k.program("ann", "answer", "read x; echo \"hidden-$x\" >&2; echo \"$x\"");
     k.program("ann", "pair", "cat");
     EXPECT_EQ(k.contest({"grade"}).status, 1);
-    const std::string where = k.path("k/contestants/ann");
+    const std::string where = k.path("k");
     int files = 0;
     for (const auto& e : std::filesystem::recursive_directory_iterator(k.path("k/results"))) {
         if (!e.is_regular_file()) continue;
@@ -371,7 +372,8 @@ TEST(ContestResults, ThePublishedFilesHoldNoStandardErrorAndNoPath) {
     EXPECT_EQ(files, 8);
     const std::string mine = k.get("k/.contest/private/results.json");
     EXPECT_NE(mine.find("\"stderr\": \"hidden-42\\n\""), std::string::npos) << mine;
-    EXPECT_NE(mine.find(where), std::string::npos);
+    EXPECT_NE(mine.find("\"problem\": \"" + where + "/bin/broken ended with status 106: " + where + "/contestants/ann\""),
+              std::string::npos) << mine;
 }
 
 // A name is shown as typed wherever a page shows it, isolated, so that a
