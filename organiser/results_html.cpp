@@ -66,9 +66,9 @@ std::string tests_table(const Texts& tx, const TaskResult& t, int crits) {
 
 // A task's heading, what is to be said of its state, and its tests.
 std::string task_part(const Texts& tx, const TaskResult& t, int crits, int level) {
-    const std::string mark = cell_mark(tx, t);
+    const std::string_view label = t.stale ? tx.stale : t.state == kit::TaskState::GRADED ? "" : state_text(tx, t.state);
     std::string h = "<" + tag(level) + " class=\"task\">" + name(t.task) + ": " + num(t.points) + " / " + num(t.max) +
-                    (mark.empty() ? "" : " (" + esc(std::string(state_text(tx, t.state))) + ")") + "</" + tag(level) + ">\n";
+                    (label.empty() ? "" : " (" + esc(std::string(label)) + ")") + "</" + tag(level) + ">\n";
     if (t.state == kit::TaskState::FAILED) h += "<p class=\"note\">" + esc(std::string(tx.failed_note)) + "</p>\n";
     if (t.stale) h += "<p class=\"note\">* " + esc(std::string(tx.stale_note)) + "</p>\n";
     if (t.state == kit::TaskState::COMPILE_ERROR)

@@ -334,6 +334,9 @@ TEST(ContestResults, AUnitGradedBeforeAChangeIsMarkedStale) {
     EXPECT_EQ(json.find("\"stale\": true"), json.rfind("\"stale\": true")) << json;
     EXPECT_NE(json.find("\"stale\": true"), std::string::npos) << json;
     EXPECT_NE(k.get("k/results/results.html").find("<td class=\"n stale\""), std::string::npos);
+    EXPECT_NE(k.get("k/results/contestants/2.html").find("<h2 class=\"task\"><bdi>answer</bdi>: 2 / 2 (elavult)</h2>"),
+              std::string::npos);
+    EXPECT_NE(k.get("k/results/ranking.csv").find("\r\n1,\"bob\",\"2 (elavult)\",2,2\r\n"), std::string::npos);
     // A test file changed: every unit of the task is stale; grading clears it.
     k.put("k/tests/answer.ki1", "42\n\n");
     EXPECT_EQ(k.contest({"results"}).err, "contest: ann/answer: stale: graded before its program, tests or settings changed\n" + r.err);
