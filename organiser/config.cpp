@@ -1,5 +1,7 @@
 #include "config.h"
 
+#include "results_texts.h"
+
 #include <toml++/toml.h>
 
 #include "languages.h"
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <sstream>
 
 namespace contest {
 
@@ -39,10 +42,12 @@ public:
         LimitSettings defaults;
         for (const auto& [key, node] : top) {
             const std::string k(key.str());
-            if (k == "limits") {
+            if (k == "contest") {
+                c.contest = contest(table(node, k));
+            } else if (k == "limits") {
                 limits(table(node, k), k, defaults);
             } else if (k != "tasks" && k != "compile" && k != "languages") {
-                fail(line(node), k, "unknown key (expected limits, compile, languages or tasks)");
+                fail(line(node), k, "unknown key (expected contest, limits, compile, languages or tasks)");
             }
         }
         const CompileConfig compiling = read_compiling(top, shown_);
@@ -78,6 +83,27 @@ private:
         if (!n.is_string() || !s) fail(line(n), key, "must be a string");
         if (s->empty()) fail(line(n), key, "must not be empty");
         return *s;
+    }
+
+    ContestInfo contest(const toml::table& t) const {
+        ContestInfo info;
+        for (const auto& [key, node] : t) {
+            const std::string k(key.str()), at = "contest." + k;
+            if (k == "name") {
+                info.name = text(node, at);
+            } else if (k == "date") {
+                const auto d = node.value<toml::date>();
+                std::ostringstream ymd;
+                if (d) ymd << *d;
+                info.date = node.is_date() && d ? ymd.str() : text(node, at);
+            } else if (k == "language") {
+                info.language = text(node, at);
+                if (!texts_for(info.language)) fail(line(node), at, "must be one of " + language_codes());
+            } else {
+                fail(line(node), at, "unknown key (expected name, date or language)");
+            }
+        }
+        return info;
     }
 
     // A limit key of either table, in the runner's own range; false for a key that is none.

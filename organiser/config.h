@@ -1,6 +1,10 @@
 // contest.toml: per task the checker that grades it, the runner's limits and
 // an optional model solution; limits under [limits] hold for every task.
 //
+//   [contest]
+//   name = "Regional round"
+//   date = 2025-03-08
+//   language = "hu"
 //   [limits]
 //   cpu_ms = 1000
 //   [tasks.answer]
@@ -69,8 +73,16 @@ struct TaskConfig {
     CompileConfig compiling;  // the contest's languages, the same for every task
 };
 
+// [contest]: what the published results say of the contest, and in which language.
+struct ContestInfo {
+    std::string name;              // the pages' title; none when empty
+    std::string date;              // as typed; a TOML date as YYYY-MM-DD
+    std::string language = "hu";  // of the published results: a code of results_texts.h
+};
+
 struct Config {
     std::string shown;  // "contest.toml", for messages
+    ContestInfo contest;
     std::vector<TaskConfig> tasks;  // in the order of the file
 
     const TaskConfig* find(const std::string& name) const;

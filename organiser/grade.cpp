@@ -10,6 +10,7 @@
 #include "lock.h"
 #include "process.h"
 #include "progress.h"
+#include "results_live.h"
 #include "results_write.h"
 #include "session.h"
 #include "unit_lock.h"
@@ -58,13 +59,13 @@ std::optional<Todo> todo_of(const Unit& u, const Selection& sel) {
     const bool current = unit_current(u, stamp);
     if (!sel.all && sel.tests.empty() && current) return std::nullopt;
     if (!sel.tests.empty() && !current)
-        say(utf8(u.label()) + ": not graded from its present program, tests and settings: every test is run");
+        say(terminal(u.label()) + ": not graded from its present program, tests and settings: every test is run");
     return Todo{&u, std::move(stamp), current ? sel.tests : std::vector<int>{}};
 }
 
 // Every entry of contestants/ that is no contestant, named once.
 void name_not_contestants(const Layout& layout) {
-    for (const std::string& line : layout.not_contestants()) say(utf8(line));
+    for (const std::string& line : layout.not_contestants()) say(terminal(line));
 }
 
 // Whether this machine can run the units, asked of the runner once before
@@ -90,7 +91,7 @@ std::string unit_line(const Unit& u, const UnitRecord& r) {
     if (r.state == kit::UnitState::FAILED) line = u.label() + ": FAILED: " + r.problem;
     else if (!r.problem.empty()) line += " (" + r.problem + ")";  // what was handed in and not used, why it did not compile
     if (u.no_sandbox) line += " (" + std::string(NO_SANDBOX_MARK) + ")";
-    return utf8(line);
+    return terminal(line);
 }
 
 // Takes the unit's lock, waiting while another holds it; std::nullopt (told) when it cannot.
@@ -133,8 +134,8 @@ bool publish(const Session& s) {
     std::fputs(ranking_text(r).c_str(), stdout);
     for (const auto& c : r.contestants)
         for (const auto& t : c.tasks) {
-            if (t.stale) say(utf8(c.name + "/" + t.task) + ": stale: graded before its program, tests or settings changed");
-            if (t.no_sandbox) say(utf8(c.name + "/" + t.task) + ": graded " + NO_SANDBOX_MARK);
+            if (t.stale) say(terminal(c.name + "/" + t.task) + ": stale: graded before its program, tests or settings changed");
+            if (t.no_sandbox) say(terminal(c.name + "/" + t.task) + ": graded " + NO_SANDBOX_MARK);
         }
     std::printf("results: %s\n", (s.layout.results() / "results.html").c_str());
     return true;
@@ -165,6 +166,7 @@ int cmd_grade(const std::string& dir, const Selection& sel, unsigned jobs) {
     std::fflush(stdout);
 
     Progress progress(todo.size(), isatty(2));
+    LiveResults live(s);
     std::atomic<size_t> next{0};
     auto worker = [&] {
         const Slot slot = take_slot();
@@ -173,6 +175,7 @@ int cmd_grade(const std::string& dir, const Selection& sel, unsigned jobs) {
             const UnitRecord r = locked_run(u, todo[i].tests, slot, todo[i].stamp);
             if (r.state == kit::UnitState::INTERRUPTED) break;
             progress.done(unit_line(u, r), r.state == kit::UnitState::FAILED);
+            live.unit_finished();
         }
     };
     std::vector<std::thread> pool;
@@ -205,7 +208,7 @@ int cmd_unit(const std::string& dir, const std::string& contestant, const std::s
     if (!unit) return interrupted() ? EXIT_INTERRUPTED : EXIT_CANNOT;
     const std::optional<Todo> todo = todo_of(u, one);
     if (!todo) {
-        std::printf("%s: up to date\n", utf8(u.label()).c_str());
+        std::printf("%s: up to date\n", terminal(u.label()).c_str());
         return 0;
     }
     if (interrupted()) return EXIT_INTERRUPTED;

@@ -38,7 +38,7 @@ int cmd_jobs(const std::string& dir, const Selection& sel, const std::string& pr
     }
     const std::optional<Session> s = open_for_grading(dir);
     if (!s) return EXIT_CANNOT;
-    for (const std::string& line : s->layout.not_contestants()) std::fprintf(stderr, "contest: %s\n", utf8(line).c_str());
+    for (const std::string& line : s->layout.not_contestants()) std::fprintf(stderr, "contest: %s\n", terminal(line).c_str());
     std::vector<Unit> units;
     try {
         units = s->select_units(sel);

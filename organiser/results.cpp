@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <fstream>
+#include <tuple>
 
 #include "codepages.h"
+#include "collation.h"
+#include "results_texts.h"
 #include "gradefile.h"
 #include "text_cells.h"
 #include "unit.h"
@@ -91,16 +94,28 @@ TaskResult task_result(const Layout& layout, const TaskInfo& info, const TaskCon
 
 std::string utf8(const std::string& bytes) { return kit::sanitize_utf8(bytes); }
 
-void rank(std::vector<ContestantResult>& cs) {
-    std::sort(cs.begin(), cs.end(), [](const ContestantResult& a, const ContestantResult& b) {
-        return a.total != b.total ? a.total > b.total : a.name < b.name;
+std::string terminal(const std::string& bytes) { return kit::displayable(utf8(bytes)); }
+
+void rank(std::vector<ContestantResult>& cs, std::string_view locale) {
+    std::vector<std::string> names;
+    for (const ContestantResult& c : cs) names.push_back(utf8(c.name));
+    const std::vector<std::string> keys = collation_keys(locale, names);
+    std::vector<size_t> order(cs.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    // Names that collate alike (or are alike once made valid UTF-8) keep the order of their bytes.
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return std::tie(cs[b].total, keys[a], cs[a].name) < std::tie(cs[a].total, keys[b], cs[b].name);
     });
+    std::vector<ContestantResult> ranked;
+    for (size_t i : order) ranked.push_back(std::move(cs[i]));
+    cs = std::move(ranked);
     for (size_t i = 0; i < cs.size(); ++i)
         cs[i].place = i > 0 && cs[i].total == cs[i - 1].total ? cs[i - 1].place : static_cast<int>(i) + 1;
 }
 
 Results collect(const Layout& layout, const Config& config, const Contest& description) {
     Results res;
+    res.contest = config.contest;
     std::vector<std::pair<const TaskConfig*, const ContestTask*>> tasks;
     for (const TaskConfig& cfg : config.tasks) {
         const ContestTask* block = description.find(cfg.name);
@@ -116,6 +131,7 @@ Results collect(const Layout& layout, const Config& config, const Contest& descr
     for (const std::string& name : layout.contestant_names()) {
         ContestantResult c;
         c.name = name;
+        c.number = static_cast<int>(res.contestants.size()) + 1;
         for (size_t i = 0; i < tasks.size(); ++i) {
             c.tasks.push_back(task_result(layout, res.tasks[i], *tasks[i].first, *tasks[i].second, name));
             c.total += c.tasks.back().points;
@@ -123,29 +139,30 @@ Results collect(const Layout& layout, const Config& config, const Contest& descr
         }
         res.contestants.push_back(std::move(c));
     }
-    rank(res.contestants);
+    rank(res.contestants, texts_for(config.contest.language)->collation);
     return res;
 }
 
 std::string ranking_text(const Results& r) {
     using kit::display_width, kit::pad;  // widths in characters: names are UTF-8
     size_t name_w = 10;
-    for (const auto& c : r.contestants) name_w = std::max(name_w, display_width(utf8(c.name)));
+    for (const auto& c : r.contestants) name_w = std::max(name_w, display_width(terminal(c.name)));
     std::string out = pad("place", 5, true) + "  " + pad("contestant", name_w, false);
     std::vector<size_t> task_w;
     for (const auto& t : r.tasks) {
-        task_w.push_back(std::max<size_t>(display_width(utf8(t.name)), 5));
-        out += "  " + pad(utf8(t.name), task_w.back(), true);
+        task_w.push_back(std::max<size_t>(display_width(terminal(t.name)), 5));
+        out += "  " + pad(terminal(t.name), task_w.back(), true);
     }
     out += "  " + pad("total", 9, true) + "\n";
     bool any_stale = false, any_regrade = false;
     for (const auto& c : r.contestants) {
-        out += pad(std::to_string(c.place), 5, true) + "  " + pad(utf8(c.name), name_w, false);
+        out += pad(std::to_string(c.place), 5, true) + "  " + pad(terminal(c.name), name_w, false);
         for (size_t i = 0; i < c.tasks.size(); ++i) {
             const TaskResult& t = c.tasks[i];
-            std::string cell = t.state == kit::TaskState::FAILED       ? "failed"
-                               : t.state == kit::TaskState::NOT_GRADED ? "-"
-                                                                       : std::to_string(t.points);
+            std::string cell = t.state == kit::TaskState::NOT_GRADED ? "-"
+                               : t.state == kit::TaskState::FAILED || t.state == kit::TaskState::COMPILE_ERROR
+                                   ? std::string(kit::name_of(t.state))
+                                   : std::to_string(t.points);
             if (t.stale) cell += "*", any_stale = true;
             if (!t.regrade_problem.empty()) cell += "!", any_regrade = true;
             out += "  " + pad(cell, task_w[i], true);

@@ -41,8 +41,8 @@ struct TestResult {
 struct TaskResult {
     std::string task;
     kit::TaskState state = kit::TaskState::NOT_GRADED;
-    std::string problem;  // why it failed
-    std::string compile_log;  // the compiler's first lines, for a compile error
+    std::string problem;  // why it failed: the organiser's alone (it may name the machine's paths)
+    std::string compile_log;  // a compile error's first lines, the grading machine's paths taken out
     bool stale = false;   // graded from inputs that have changed since
     std::string regrade_problem;  // the last grading failed for this reason; the grades are the earlier ones
     bool no_sandbox = false;  // its program ran without the runner's sandbox
@@ -52,14 +52,17 @@ struct TaskResult {
 
 struct ContestantResult {
     std::string name;
+    int number = 0;  // of the contestant's page: the place of the name among all, sorted by bytes
     int place = 0;
     long total = 0, max = 0;
     std::vector<TaskResult> tasks;  // in the order of Results::tasks
 };
 
 struct Results {
+    ContestInfo contest;                        // the contest's name, date and language
+    bool provisional = false;                   // written while a grade goes on
     std::vector<TaskInfo> tasks;                // configured tasks that have a block
-    std::vector<ContestantResult> contestants;  // ranked: by total, then by name
+    std::vector<ContestantResult> contestants;  // ranked: by total, then by name in the language's collation
 };
 
 // What a stale unit's mark means, below the ranking.
@@ -73,8 +76,9 @@ inline constexpr char NO_SANDBOX_MARK[] = "WITHOUT the sandbox";
 // Reads every contestant's results of every configured task.
 Results collect(const Layout& layout, const Config& config, const Contest& description);
 
-// Places: equal totals share the place of the first of them (1, 1, 3).
-void rank(std::vector<ContestantResult>& contestants);
+// Places: equal totals share the place of the first of them (1, 1, 3), and
+// are listed by name in the collation of the locale (an ICU locale: "hu").
+void rank(std::vector<ContestantResult>& contestants, std::string_view locale);
 
 // The ranking as a plain text table, names as UTF-8; a stale unit's cell is
 // marked with "*" and explained below the table.
@@ -82,5 +86,9 @@ std::string ranking_text(const Results& r);
 
 // A name of any bytes as valid UTF-8 (an invalid byte becomes U+FFFD).
 std::string utf8(const std::string& bytes);
+
+// A name or text of any bytes as the organiser's terminal may show it: valid
+// UTF-8 with every control character shown as its picture.
+std::string terminal(const std::string& bytes);
 
 }  // namespace contest

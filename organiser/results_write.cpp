@@ -1,108 +1,72 @@
 #include "results_write.h"
 
 #include "atomic_file.h"
-#include "text_cells.h"
 
 namespace contest {
 
+const Texts& texts_of(const Results& r) {
+    const Texts* t = texts_for(r.contest.language);
+    return t ? *t : *texts_for(DEFAULT_LANGUAGE);
+}
+
+std::string test_outcome(const Texts& t, const TestResult& test) {
+    if (test.run) return outcome_text(t, test.run->code, test.run->signal, test.run->exit_status);
+    if (test.time >= 0) return std::string(t.ok);
+    if (const auto o = outcome::find(test.time)) return outcome_text(t, o->code, std::nullopt, std::nullopt);
+    return std::string(t.not_run);
+}
+
+std::string cell_mark(const Texts& t, const TaskResult& task) {
+    if (task.state != kit::TaskState::GRADED) return std::string(state_text(t, task.state));
+    std::vector<std::string_view> marks;
+    if (task.stale) marks.push_back(t.stale);
+    if (!task.regrade_problem.empty()) marks.push_back(t.not_regraded);
+    if (task.no_sandbox) marks.push_back(t.no_sandbox);
+    if (marks.empty()) return "";
+    std::string cell = std::to_string(task.points) + " (";
+    for (size_t i = 0; i < marks.size(); ++i) cell += (i ? ", " : "") + std::string(marks[i]);
+    return cell + ")";
+}
+
+std::string contestant_page_path(const ContestantResult& c) { return "contestants/" + std::to_string(c.number) + ".html"; }
+
 namespace {
 
-using kit::csv_field;
-
-std::string csv_line(const std::vector<std::string>& fields) {
-    std::string out;
-    for (size_t i = 0; i < fields.size(); ++i) out += (i ? "," : "") + fields[i];
-    return out + "\r\n";
+void make_directory(const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) throw std::runtime_error(dir.string() + ": cannot be made: " + ec.message());
 }
 
-// The runner's figures of a test as CSV fields: outcome, CPU, wall, memory; empty without a run record.
-std::vector<std::string> run_fields(const std::optional<kit::RunRecord>& run) {
-    if (!run) return {"", "", "", ""};
-    return {csv_field(run->outcome_name()), std::to_string(run->cpu_ms), std::to_string(run->wall_ms),
-            run->peak_memory_kib ? std::to_string(*run->peak_memory_kib) : ""};
-}
+std::string json_text(const nlohmann::json& j) { return j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n"; }
 
-std::string state_field(kit::TaskState s) { return csv_field(std::string(kit::name_of(s))); }
+// Pages of contestants who are no longer there.
+void remove_other_pages(const std::filesystem::path& dir, const Results& r) {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+        bool ours = false;
+        for (const auto& c : r.contestants) ours = ours || e.path().filename() == std::to_string(c.number) + ".html";
+        if (!ours && e.path().extension() == ".html") std::filesystem::remove(e.path(), ec);
+    }
+}
 
 }  // namespace
 
-std::string ranking_csv(const Results& r) {
-    std::vector<std::string> head{"place", "contestant"};
-    for (const auto& t : r.tasks) head.push_back(csv_field(utf8(t.name)));
-    head.insert(head.end(), {"total", "max"});
-    std::string out = csv_line(head);
-    for (const auto& c : r.contestants) {
-        std::vector<std::string> row{std::to_string(c.place), csv_field(utf8(c.name))};
-        for (const auto& t : c.tasks) row.push_back(std::to_string(t.points));
-        row.insert(row.end(), {std::to_string(c.total), std::to_string(c.max)});
-        out += csv_line(row);
-    }
-    return out;
-}
-
-std::string details_csv(const Results& r) {
-    std::string out = csv_line({"contestant", "task", "state", "test", "criterion", "grade", "points", "max", "message",
-                                "time", "outcome", "cpu_ms", "wall_ms", "peak_memory_kib", "sandbox"});
-    for (const auto& c : r.contestants)
-        for (const auto& t : c.tasks) {
-            const std::string who = csv_field(utf8(c.name)), task = csv_field(utf8(t.task));
-            const std::string sandbox = t.state == kit::TaskState::NOT_GRADED ? "" : csv_field(t.no_sandbox ? "no" : "yes");
-            if (t.tests.empty())
-                out += csv_line({who, task, state_field(t.state), "", "", "", "", "", csv_field(utf8(t.problem)), "", "", "", "",
-                                 "", sandbox});
-            for (const auto& test : t.tests)
-                for (size_t k = 0; k < test.criteria.size(); ++k) {
-                    const Criterion& cr = test.criteria[k];
-                    std::vector<std::string> row{who, task, state_field(t.state), std::to_string(test.test),
-                                                 std::to_string(k + 1), std::to_string(cr.grade), std::to_string(cr.points),
-                                                 std::to_string(cr.max), csv_field(cr.message), std::to_string(test.time)};
-                    for (std::string& f : run_fields(test.run)) row.push_back(std::move(f));
-                    row.push_back(sandbox);
-                    out += csv_line(row);
-                }
-        }
-    return out;
-}
-
-nlohmann::json results_json(const Results& r) {
-    nlohmann::json tasks = nlohmann::json::array();
-    for (const auto& t : r.tasks)
-        tasks.push_back({{"name", utf8(t.name)}, {"checker", utf8(t.checker)}, {"tests", t.tests}, {"criteria", t.crits},
-                         {"max", t.max}});
-    nlohmann::json ranking = nlohmann::json::array();
-    for (const auto& c : r.contestants) {
-        nlohmann::json ts = nlohmann::json::array();
-        for (const auto& t : c.tasks) {
-            nlohmann::json tests = nlohmann::json::array();
-            for (const auto& test : t.tests) {
-                nlohmann::json crits = nlohmann::json::array();
-                for (const auto& cr : test.criteria)
-                    crits.push_back({{"grade", cr.grade}, {"message", cr.message}, {"points", cr.points}, {"max", cr.max}});
-                tests.push_back({{"test", test.test}, {"time", test.time}, {"points", test.points}, {"max", test.max},
-                                 {"criteria", crits}, {"run", test.run ? nlohmann::json(*test.run) : nlohmann::json(nullptr)}});
-            }
-            nlohmann::json tj{{"task", utf8(t.task)}, {"state", kit::name_of(t.state)}, {"points", t.points}, {"max", t.max}, {"tests", tests}};
-            if (!t.problem.empty()) tj["problem"] = utf8(t.problem);
-            if (!t.compile_log.empty()) tj["compile_log"] = utf8(t.compile_log);
-            if (t.stale) tj["stale"] = true;
-            if (!t.regrade_problem.empty()) tj["regrade_failed"] = utf8(t.regrade_problem);
-            if (t.no_sandbox) tj["no_sandbox"] = true;
-            ts.push_back(tj);
-        }
-        ranking.push_back({{"place", c.place}, {"contestant", utf8(c.name)}, {"total", c.total}, {"max", c.max}, {"tasks", ts}});
-    }
-    return {{"tasks", tasks}, {"ranking", ranking}};
-}
-
 void write_results(const Layout& layout, const Results& r) {
-    std::error_code ec;
-    std::filesystem::create_directories(layout.results(), ec);
-    if (ec) throw std::runtime_error(layout.results().string() + ": cannot be made: " + ec.message());
-    write_atomically(layout.results() / "ranking.csv", ranking_csv(r));
-    write_atomically(layout.results() / "details.csv", details_csv(r));
-    write_atomically(layout.results() / "results.json",
-                     results_json(r).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
-    write_atomically(layout.results() / "results.html", results_html(r));
+    const std::filesystem::path out = layout.results(), mine = layout.scratch() / "private";
+    make_directory(out / "contestants");
+    make_directory(mine);
+    write_atomically(mine / "results.json", json_text(results_json(r, Audience::PRIVATE)));
+    for (const auto& [name, separator] : {std::pair{"", ','}, std::pair{"_semicolon", ';'}}) {
+        write_atomically(out / ("ranking" + std::string(name) + ".csv"), ranking_csv(r, separator));
+        write_atomically(out / ("details" + std::string(name) + ".csv"), details_csv(r, separator));
+    }
+    write_atomically(out / "results.json", json_text(results_json(r, Audience::PUBLISHED)));
+    for (size_t i = 0; i < r.contestants.size(); ++i)
+        write_atomically(out / contestant_page_path(r.contestants[i]), contestant_page(r, i));
+    remove_other_pages(out / "contestants", r);
+    write_atomically(out / "print.html", print_page(r));
+    write_atomically(out / "results.html", ranking_page(r));
 }
 
 }  // namespace contest

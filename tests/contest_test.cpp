@@ -32,6 +32,22 @@ namespace {
 using e2e::CONTEST, e2e::ECHO_INPUT;
 using Contest = e2e::ContestDir;
 
+// contest grade -j <jobs> started in the background, its output in
+// grade.log, in a process group of its own (as a terminal's Ctrl-C reaches a whole job).
+pid_t start_grade(const Contest& k, const char* jobs) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int log = open(k.path("grade.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(log, 1);
+        dup2(log, 2);
+        setpgid(0, 0);
+        execl(CONTEST.c_str(), CONTEST.c_str(), "grade", "-j", jobs, k.path("k").c_str(), nullptr);
+        _exit(127);
+    }
+    setpgid(pid, pid);
+    return pid;
+}
+
 std::string hex(const std::string& s) {
     std::string h;
     for (unsigned char c : s) {
@@ -48,7 +64,9 @@ TEST(ContestConfig, EachProblemIsNamedWithItsLineAndKey) {
         const char* toml;
         const char* report;
     } cases[] = {
-        {"colour = 1\n[tasks.answer]\nchecker = \"chk_answer\"\n", "contest.toml: line 1: colour: unknown key (expected limits, compile, languages or tasks)\n"},
+        {"colour = 1\n[tasks.answer]\nchecker = \"chk_answer\"\n", "contest.toml: line 1: colour: unknown key (expected contest, limits, compile, languages or tasks)\n"},
+        {"[contest]\nlanguage = \"de\"\n", "contest.toml: line 2: contest.language: must be one of hu, en\n"},
+        {"[contest]\nvenue = \"x\"\n", "contest.toml: line 2: contest.venue: unknown key (expected name, date or language)\n"},
         {"[limits]\ncpu_ms = 0\n", "contest.toml: line 2: limits.cpu_ms: must be a whole number from 1 to 86400000\n"},
         {"[limits]\nwall_ms = \"1s\"\n", "contest.toml: line 2: limits.wall_ms: must be a whole number from 1 to 86400000\n"},
         {"[limits]\ncolour = 1\n", "contest.toml: line 2: limits.colour: unknown key (expected cpu_ms, wall_ms, memory_mib, "
@@ -137,14 +155,14 @@ TEST(ContestGrade, RanksByTotalThenByNameAndRegradesOnlyWhatChanged) {
     e2e::Result r = k.contest({"grade", "-j", "2"});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(r.out.rfind("6 of 6 units to grade, 2 at a time\n", 0), 0u) << r.out;
-    EXPECT_EQ(k.get("k/results/ranking.csv"), e2e::crlf("place,contestant,\"answer\",\"pair\",total,max\n"
-                                                         "1,\"<b>&amp\",2,5,7,7\n"
-                                                         "1,\"cleo\",2,5,7,7\n"
-                                                         "3,\"bob\",1,0,1,7\n"));
-    EXPECT_NE(k.get("k/results/results.html").find("<a href=\"#c1\">&lt;b&gt;&amp;amp</a>"), std::string::npos);
-    EXPECT_NE(k.get("k/results/details.csv").find("\"bob\",\"answer\",\"graded\",1,1,0,0,1,\"HIBA: Hibás kimenet\","),
+    EXPECT_EQ(k.get("k/results/ranking.csv"), "\xEF\xBB\xBF" + e2e::crlf("\"Helyezés\",\"Versenyző\",\"answer\",\"pair\",\"Összesen\",\"Maximum\"\n"
+                                                                       "1,\"<b>&amp\",2,5,7,7\n"
+                                                                       "1,\"cleo\",2,5,7,7\n"
+                                                                       "3,\"bob\",1,\"nincs program\",1,7\n"));
+    EXPECT_NE(k.get("k/results/results.html").find("<a href=\"contestants/1.html\"><bdi>&lt;b&gt;&amp;amp</bdi></a>"), std::string::npos);
+    EXPECT_NE(k.get("k/results/details.csv").find("\"bob\",\"answer\",\"értékelve\",1,1,0,0,1,\"HIBA: Hibás kimenet\","),
               std::string::npos);
-    EXPECT_NE(k.get("k/results/details.csv").find("\"bob\",\"pair\",\"no program\",1,1,0,0,2,\"HIBA: nincs EXE állomány!\","),
+    EXPECT_NE(k.get("k/results/details.csv").find("\"bob\",\"pair\",\"nincs program\",1,1,0,\"nincs program\",2,\"HIBA: nincs EXE állomány!\","),
               std::string::npos);
 
     struct Change {
@@ -211,12 +229,36 @@ TEST(ContestGrade, AFailingUnitIsShownAndTheOthersGoOn) {
               "ann/pair: FAILED: bin/broken ended with status 106: Runtime error 106 at 12\n"
               "ben/answer: graded\n"
               "ben/pair: FAILED: bin/broken ended with status 106: Runtime error 106 at 12\n");
-    EXPECT_EQ(k.get("k/results/ranking.csv"),
-              e2e::crlf("place,contestant,\"answer\",\"pair\",total,max\n1,\"ann\",2,0,2,7\n1,\"ben\",2,0,2,7\n"));
-    EXPECT_NE(k.get("k/results/results.json").find("\"problem\": \"bin/broken ended with status 106: Runtime error 106 at 12\""),
+    const std::string ranking = k.get("k/results/ranking.csv");
+    EXPECT_EQ(ranking.substr(ranking.find("\r\n") + 2),
+              e2e::crlf("1,\"ann\",2,\"értékelési hiba\",2,7\n1,\"ben\",2,\"értékelési hiba\",2,7\n"));
+    // Why, for the organiser alone.
+    EXPECT_NE(k.get("k/.contest/private/results.json").find("\"problem\": \"bin/broken ended with status 106: Runtime error 106 at 12\""),
               std::string::npos);
     // A failed unit is tried again by the next run.
     EXPECT_EQ(k.contest({"grade"}).out.rfind("2 of 4 units to grade", 0), 0u);
+}
+
+// Control bytes of a name reach the organiser's terminal as their pictures:
+// in the ranking, a failed unit's line and a stale unit's line alike, so a
+// name cannot move the cursor and redraw another contestant's row.
+TEST(ContestGrade, NamesReachTheTerminalWithTheirControlBytesShown) {
+    Contest k;
+    k.put("k/bin/broken", "#!/bin/sh\nexit 106\n");
+    chmod(k.path("k/bin/broken").c_str(), 0755);
+    k.config("[tasks.answer]\nchecker = \"chk_answer\"\n[tasks.pair]\nchecker = \"bin/broken\"\n");
+    const std::string evil = "ev\x1b[1A\ril";
+    const std::string shown = "ev\u241b[1A\u240dil";
+    k.program(evil, "answer", ECHO_INPUT);
+    k.program(evil, "pair", "cat");
+    e2e::Result r = k.contest({"grade", "-j", "1"});
+    EXPECT_EQ(r.status, 1);
+    k.program(evil, "answer", "echo 7");
+    const e2e::Result again = k.contest({"results"});
+    for (const std::string& text : {r.out, r.err, again.out, again.err}) EXPECT_EQ(text.find_first_of("\x1b\r"), std::string::npos) << text;
+    EXPECT_NE(r.out.find(shown + "/pair: FAILED: "), std::string::npos) << r.out;
+    EXPECT_NE(again.out.find("    1  " + shown + "  "), std::string::npos) << again.out;
+    EXPECT_EQ(again.err, "contest: " + shown + "/answer: stale: graded before its program, tests or settings changed\n");
 }
 
 // A unit that cannot be delivered fails alone; one graded before keeps its
@@ -241,8 +283,11 @@ TEST(ContestGrade, AnUnwritableContestantDirectoryFailsItsUnitOnly) {
     EXPECT_NE(r.out.find("    1  cid             2!        2/2\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("    3  ben         failed        0/2\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\n! its last grading failed"), std::string::npos) << r.out;
-    EXPECT_NE(k.get("k/results/results.json").find("\"regrade_failed\": \"contestants/cid/answer.ki1: cannot be removed\""),
+    EXPECT_NE(k.get("k/results/results.json").find("\"regrade_failed\": true"), std::string::npos);
+    EXPECT_NE(k.get("k/.contest/private/results.json")
+                  .find("\"regrade_problem\": \"contestants/cid/answer.ki1: cannot be removed\""),
               std::string::npos);
+    EXPECT_NE(k.get("k/results/ranking.csv").find("\"cid\",\"2 (újraértékelése nem sikerült)\""), std::string::npos);
     // Writable again: both are graded again, and nothing else.
     const e2e::Result again = k.contest({"grade"});
     EXPECT_EQ(again.status, 0) << again.out;
@@ -285,6 +330,9 @@ TEST(ContestResults, AUnitGradedBeforeAChangeIsMarkedStale) {
     EXPECT_EQ(json.find("\"stale\": true"), json.rfind("\"stale\": true")) << json;
     EXPECT_NE(json.find("\"stale\": true"), std::string::npos) << json;
     EXPECT_NE(k.get("k/results/results.html").find("<td class=\"n stale\""), std::string::npos);
+    EXPECT_NE(k.get("k/results/contestants/2.html").find("<h2 class=\"task\"><bdi>answer</bdi>: 2 / 2 (elavult)</h2>"),
+              std::string::npos);
+    EXPECT_NE(k.get("k/results/ranking.csv").find("\r\n1,\"bob\",\"2 (elavult)\",2,2\r\n"), std::string::npos);
     // A test file changed: every unit of the task is stale; grading clears it.
     k.put("k/tests/answer.ki1", "42\n\n");
     EXPECT_EQ(k.contest({"results"}).err, "contest: ann/answer: stale: graded before its program, tests or settings changed\n" + r.err);
@@ -313,27 +361,124 @@ TEST(ContestResults, AUnitGradedWithoutTheSandboxIsMarked) {
     r = k.contest({"results"});
     EXPECT_EQ(r.err, "contest: ann/answer: graded WITHOUT the sandbox\n");
     const std::string details = k.get("k/results/details.csv");
-    EXPECT_NE(details.find(",peak_memory_kib,sandbox\r\n"), std::string::npos) << details;
-    EXPECT_NE(details.find("\"ann\",\"answer\",\"graded\",1,1,1,1,1,\"HELYES\","), std::string::npos) << details;
-    for (const char* row : {"\"ann\",\"answer\",\"graded\",1,", "\"ann\",\"answer\",\"graded\",2,"}) {
-        const std::string line = details.substr(details.find(row), details.find("\r\n", details.find(row)) - details.find(row));
-        EXPECT_EQ(line.substr(line.size() - 5), ",\"no\"") << line;
-    }
-    const std::string bob = details.substr(details.find("\"bob\",\"answer\""));
-    EXPECT_EQ(bob.substr(bob.find("\r\n") - 6, 6), ",\"yes\"") << bob;
+    for (const char* row : {"\"ann\",\"answer\",\"értékelve (homokozó nélkül futott)\",1,1,1,1,1,\"HELYES\",",
+                            "\"ann\",\"answer\",\"értékelve (homokozó nélkül futott)\",2,1,1,1,1,\"HELYES\",",
+                            "\"bob\",\"answer\",\"értékelve\",1,1,1,1,1,\"HELYES\","})
+        EXPECT_NE(details.find(row), std::string::npos) << row << "\n" << details;
+    EXPECT_NE(k.get("k/results/ranking.csv").find("\"ann\",\"2 (homokozó nélkül futott)\",2,2"), std::string::npos);
     const std::string json = k.get("k/results/results.json");
     EXPECT_NE(json.find("\"no_sandbox\": true"), std::string::npos);
     EXPECT_EQ(json.find("\"no_sandbox\": true"), json.rfind("\"no_sandbox\": true")) << "bob's unit is not marked";
     const std::string html = k.get("k/results/results.html");
-    EXPECT_NE(html.find("<td class=\"n right\">2 <span class=\"nosandbox\">(WITHOUT the sandbox)</span></td>"),
-              std::string::npos) << html;
-    EXPECT_NE(html.find("<summary>answer: 2 / 2 (graded) <span class=\"nosandbox\">WITHOUT the sandbox</span></summary>"),
-              std::string::npos) << html;
+    EXPECT_NE(html.find("<td class=\"n failed\">2 (homokozó nélkül futott)</td>"), std::string::npos) << html;
+    EXPECT_NE(k.get("k/results/contestants/1.html").find("<p class=\"note\">homokozó nélkül futott</p>"), std::string::npos);
     ASSERT_EQ(k.contest({"grade", "--all"}).status, 0);
     r = k.contest({"results"});
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(k.get("k/results/results.json").find("no_sandbox"), std::string::npos);
-    EXPECT_EQ(k.get("k/results/results.html").find("WITHOUT the sandbox"), std::string::npos);
+    EXPECT_EQ(k.get("k/results/results.html").find("homokozó nélkül"), std::string::npos);
+}
+
+// The published results hold what a contestant may see: no run's standard
+// error (a program can copy its hidden test input there) and no path of the
+// grading machine (a failed unit's problem may name one). Both are kept in
+// the organiser's private results.
+TEST(ContestResults, ThePublishedFilesHoldNoStandardErrorAndNoPath) {
+    Contest k;
+    // A checker configured by its absolute path, which fails saying where it ran.
+    k.put("k/bin/broken", "#!/bin/sh\npwd\nexit 106\n");
+    chmod(k.path("k/bin/broken").c_str(), 0755);
+    k.config("[tasks.answer]\nchecker = \"chk_answer\"\n[tasks.pair]\nchecker = \"" + k.path("k/bin/broken") + "\"\n");
+    k.program("ann", "answer", "read x; echo \"hidden-$x\" >&2; echo \"$x\"");
+    k.program("ann", "pair", "cat");
+    EXPECT_EQ(k.contest({"grade"}).status, 1);
+    const std::string where = k.path("k");
+    int files = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(k.path("k/results"))) {
+        if (!e.is_regular_file()) continue;
+        ++files;
+        const std::string bytes = k.get(e.path().string().substr(k.path("").size()));
+        EXPECT_EQ(bytes.find("hidden-42"), std::string::npos) << e.path();
+        EXPECT_EQ(bytes.find(where), std::string::npos) << e.path();
+    }
+    EXPECT_EQ(files, 8);
+    const std::string mine = k.get("k/.contest/private/results.json");
+    EXPECT_NE(mine.find("\"stderr\": \"hidden-42\\n\""), std::string::npos) << mine;
+    EXPECT_NE(mine.find("\"problem\": \"" + where + "/bin/broken ended with status 106: " + where + "/.contest/stage."),
+              std::string::npos) << mine;
+}
+
+// A name is shown as typed wherever a page shows it, isolated, so that a
+// right-to-left override in it turns nothing around it.
+TEST(ContestResults, EveryNameOnThePagesIsIsolated) {
+    Contest k;
+    k.answer_only();
+    const std::string rtl = "\u202Eevil &lt";
+    k.program(rtl, "answer", ECHO_INPUT);
+    k.program("ann", "answer", "echo 7");
+    ASSERT_EQ(k.contest({"grade"}).status, 0);
+    const std::string shown = "\u202Eevil &amp;lt";
+    for (const char* page : {"k/results/results.html", "k/results/print.html", "k/results/contestants/2.html"}) {
+        const std::string html = k.get(page);
+        size_t names = 0, isolated = 0;
+        for (size_t at = html.find(shown); at != std::string::npos; at = html.find(shown, at + 1)) ++names;
+        // In an element <bdi>; in the title, which holds no elements, between FIRST STRONG ISOLATE and POP DIRECTIONAL ISOLATE.
+        for (const std::string& iso : {"<bdi>" + shown + "</bdi>", "\u2068" + shown + "\u2069"})
+            for (size_t at = html.find(iso); at != std::string::npos; at = html.find(iso, at + 1)) ++isolated;
+        EXPECT_GT(names, 0u) << page;
+        EXPECT_EQ(isolated, names) << page << html;
+    }
+    // The task's name too, and the other contestant's page holds nothing of this one.
+    EXPECT_NE(k.get("k/results/results.html").find("<th><bdi>answer</bdi> (2)</th>"), std::string::npos);
+    EXPECT_EQ(k.get("k/results/contestants/1.html").find("evil"), std::string::npos);
+}
+
+// [contest] names the contest, its date and the language of the published
+// files; Hungarian without it.
+TEST(ContestResults, TheContestsNameDateAndLanguageHeadThePublishedFiles) {
+    Contest k;
+    k.answer_only();
+    k.program("ann", "answer", "echo 7");
+    ASSERT_EQ(k.contest({"grade"}).status, 0);
+    EXPECT_NE(k.get("k/results/results.html").find("<html lang=\"hu\">"), std::string::npos);
+    EXPECT_NE(k.get("k/results/results.html").find("<h1>Eredmények</h1>"), std::string::npos);
+    k.config("[contest]\nname = \"Spring <round>\"\ndate = 2025-03-08\nlanguage = \"en\"\n[tasks.answer]\nchecker = \"chk_answer\"\n");
+    ASSERT_EQ(k.contest({"grade"}).status, 0);
+    const std::string page = k.get("k/results/results.html");
+    for (const char* want : {"<html lang=\"en\">", "<title>Spring &lt;round&gt;</title>", "<h1>Spring &lt;round&gt;</h1>",
+                             "<p class=\"date\">8 March 2025</p>", "<th>Place</th><th>Contestant</th>"})
+        EXPECT_NE(page.find(want), std::string::npos) << want << "\n" << page;
+    EXPECT_NE(k.get("k/results/contestants/1.html").find("<td class=\"o\">ended normally</td>"), std::string::npos);
+    EXPECT_EQ(k.get("k/results/ranking_semicolon.csv"),
+              "\xEF\xBB\xBF" + e2e::crlf("\"Place\";\"Contestant\";\"answer\";\"Total\";\"Maximum\"\n1;\"ann\";1;1;2\n"));
+    k.config("[contest]\ndate = \"spring 2025\"\n[tasks.answer]\nchecker = \"chk_answer\"\n");
+    ASSERT_EQ(k.contest({"results"}).status, 0);
+    EXPECT_NE(k.get("k/results/results.html").find("<p class=\"date\">spring 2025</p>"), std::string::npos);
+}
+
+// While a grade goes on, the results are rewritten as units finish and say
+// they are provisional; when it ends, they no longer do.
+TEST(ContestGrade, ResultsAreRewrittenAsUnitsFinish) {
+    Contest k;
+    k.answer_only("wall_ms = 20000\ncpu_ms = 10000\n");
+    k.program("a-fast", "answer", ECHO_INPUT);
+    k.program("b-later", "answer", "sleep 3; cat");  // ends after the first rewrite is due
+    k.program("c-slow", "answer", "sleep 5; cat");
+    const pid_t pid = start_grade(k, "2");
+    std::string seen;
+    for (int i = 0; i < 400 && !k.exists("k/contestants/c-slow/answer.unit"); ++i) {
+        if (k.exists("k/results/results.json")) seen = k.get("k/results/results.json");
+        if (seen.find("\"provisional\": true") != std::string::npos) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_FALSE(k.exists("k/contestants/c-slow/answer.unit")) << "the slow unit ended before any provisional results";
+    EXPECT_NE(seen.find("\"provisional\": true"), std::string::npos) << seen;
+    EXPECT_NE(k.get("k/results/results.html").find("<p class=\"provisional\">"), std::string::npos);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << k.get("grade.log");
+    EXPECT_NE(k.get("k/results/results.json").find("\"provisional\": false"), std::string::npos);
+    EXPECT_EQ(k.get("k/results/results.html").find("<p class=\"provisional\">"), std::string::npos);
 }
 
 // ---- The job list ---------------------------------------------------------------
@@ -355,9 +500,11 @@ TEST(ContestResults, FilesChangedSinceGradingFailTheirUnit) {
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("ann         failed"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("ben         failed"), std::string::npos) << r.out;
-    const std::string details = k.get("k/results/details.csv");
-    EXPECT_NE(details.find("\"failed\",,,,,,\"contestants/ann/answer.grd or its run records changed since they were graded\""),
-              std::string::npos) << details;
+    EXPECT_NE(k.get("k/results/details.csv").find("\"ann\",\"answer\",\"értékelési hiba\",,,,,,,,,,,\r\n"), std::string::npos)
+        << k.get("k/results/details.csv");
+    EXPECT_NE(k.get("k/.contest/private/results.json")
+                  .find("contestants/ann/answer.grd or its run records changed since they were graded"),
+              std::string::npos);
     // The next grade grades both again.
     EXPECT_EQ(k.contest({"grade"}).out.rfind("2 of 2 units to grade", 0), 0u);
 }
@@ -530,21 +677,12 @@ TEST(ContestGrade, ASlotInUseIsPassedOver) {
 
 // ---- Interruption ---------------------------------------------------------------
 
-TEST(ContestGrade, AnInterruptedRunKeepsFinishedUnitsAndWritesNoResults) {
+TEST(ContestGrade, AnInterruptedRunKeepsFinishedUnitsAndItsResultsSayProvisional) {
     Contest k;
     k.answer_only("wall_ms = 20000\ncpu_ms = 10000\n");
     k.program("a-fast", "answer", ECHO_INPUT);
     k.program("b-slow", "answer", "sleep 10; cat");
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int log = open(k.path("grade.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(log, 1);
-        dup2(log, 2);
-        setpgid(0, 0);  // its own group, as a terminal's Ctrl-C reaches a whole job
-        execl(CONTEST.c_str(), CONTEST.c_str(), "grade", "-j", "1", k.path("k").c_str(), nullptr);
-        _exit(127);
-    }
-    setpgid(pid, pid);
+    const pid_t pid = start_grade(k, "1");
     // Once the fast unit is recorded, the slow one is running.
     for (int i = 0; i < 200 && !k.exists("k/contestants/a-fast/answer.unit"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -556,7 +694,10 @@ TEST(ContestGrade, AnInterruptedRunKeepsFinishedUnitsAndWritesNoResults) {
     EXPECT_EQ(WEXITSTATUS(status), 130);
     EXPECT_TRUE(k.exists("k/contestants/a-fast/answer.grd"));
     EXPECT_FALSE(k.exists("k/contestants/b-slow/answer.unit")) << k.get("grade.log") << k.get("k/contestants/b-slow/answer.unit");
-    EXPECT_FALSE(k.exists("k/results"));
+    // Results written while it went on stay, and say they are provisional.
+    if (k.exists("k/results")) {
+        EXPECT_NE(k.get("k/results/results.json").find("\"provisional\": true"), std::string::npos);
+    }
     // The next run goes on from there.
     k.program("b-slow", "answer", ECHO_INPUT);
     EXPECT_EQ(k.contest({"grade"}).out.rfind("1 of 2 units to grade", 0), 0u);

@@ -84,26 +84,6 @@ struct View {
     }
 };
 
-// Control characters are shown as their Unicode pictures (C1 controls as
-// U+FFFD), so no message or name can steer the terminal.
-std::string displayable(std::string_view utf8) {
-    std::string out;
-    for (size_t i = 0; i < utf8.size(); ++i) {
-        const unsigned char u = static_cast<unsigned char>(utf8[i]);
-        if (u < 0x20) {
-            append_utf8(out, 0x2400 + u);
-        } else if (u == 0x7F) {
-            append_utf8(out, 0x2421);
-        } else if (u == 0xC2 && i + 1 < utf8.size() && (static_cast<unsigned char>(utf8[i + 1]) & 0xE0) == 0x80) {
-            append_utf8(out, 0xFFFD);  // U+0080 to U+009F
-            ++i;
-        } else {
-            out += utf8[i];
-        }
-    }
-    return out;
-}
-
 std::string table(const View& v) {
     const GradeFile& g = v.g;
     std::string out = displayable(sanitize_utf8(v.file)) + ": ";
