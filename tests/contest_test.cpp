@@ -627,8 +627,9 @@ TEST(ContestGrade, ItsChildrenEndWithContest) {
     const pid_t pid = start_contest(k, {"grade", "-j", "1", k.path("k")}, "grade.log");
     const pid_t kitrun = its_kitrun(pid);
     ASSERT_NE(kitrun, 0) << k.get("grade.log");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the program runs
     const unsigned uid = kit::SLOT_UID_BASE + static_cast<unsigned>(slot_of(kitrun));
+    // The program runs once its sandbox is made: a while, on a loaded machine.
+    for (int i = 0; i < 500 && e2e::processes_of(uid) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_GT(e2e::processes_of(uid), 0) << "the program does not run";
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
