@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Lays out the example contest in a directory: contest.toml and tests/ from
+# Lays out the example contest in a directory: contest.toml, tests/ and checkers/ from
 # examples/, and the programs compiled from examples/solutions:
 #   solutions/model/<task>.cpp  ->  models/<task>.exe (the model solutions,
 #                                   which contestant ada submitted as hers)
@@ -12,6 +12,7 @@ contest=${1:?usage: build_contest.sh <contest dir>}
 mkdir -p "$contest/models" "$contest/contestants"
 cp "$here/contest.toml" "$contest/"
 cp -r "$here/tests" "$contest/"
+cp -r "$here/checkers" "$contest/"   # the organisers' own checkers
 
 build() {  # <source> <program>
   if [ ! "$2" -nt "$1" ]; then
