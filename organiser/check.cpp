@@ -107,7 +107,7 @@ private:
 
     // Why the checker gave no grades: how it ended, or what is wrong with its grade file.
     std::string no_grades(const TaskConfig& t, const UnitWork& w) const {
-        return w.checked.started && w.checked.status == 0 ? w.record.problem : ended(t, w.checked);
+        return t.protocol || (w.checked.started && w.checked.status == 0) ? w.record.problem : ended(t, w.checked);
     }
 
     std::string ended(const TaskConfig& t, const Finished& f) const {
