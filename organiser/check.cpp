@@ -26,8 +26,22 @@ namespace fs = std::filesystem;
 // The rows whose answer the reference output holds: as the kit's checker
 // says; for any other checker, every row.
 int rows_in_reference(const TaskConfig& t, int crits) {
+    if (t.protocol) return std::min(1, crits);  // an organiser's checker grades criterion 1
     const kit::CheckerInfo* c = kit::find_checker(fs::path(t.checker).filename().string());
     return c ? std::min(c->reference_rows, crits) : crits;
+}
+
+// Why the task's criteria in verseny.dat do not fit what its checker grades; empty when they do.
+std::string criteria_mismatch(const TaskConfig& t, int crits) {
+    const kit::CheckerInfo* c = kit::find_checker(fs::path(t.checker).filename().string());
+    // chk_compare grades any number of rows up to its most.
+    const bool fits = t.protocol ? crits == 1 : !c || (c->program == "chk_compare" ? crits <= c->rows : crits == c->rows);
+    if (fits) return "";
+    const int graded = t.protocol ? 1 : c->rows;
+    return "verseny.dat gives the task " + kit::count_of(crits, "criterion", "criteria") + ", but " +
+           (t.protocol ? "an organiser's checker" : t.checker) + " grades " +
+           (c && c->program == "chk_compare" ? "at most " : "") + kit::count_of(graded, "criterion", "criteria") +
+           (crits > graded ? ": the criteria beyond score 0 always" : ": the criteria it grades beyond are never shown");
 }
 
 void copy_over(const fs::path& from, const fs::path& to) {
@@ -54,6 +68,7 @@ public:
             const ContestTask* b = s_.description.find(t.name);
             const std::string checker = find_program(t.checker, s_.layout.root.string());
             if (!b || !b->within_tables() || b->tests < 1 || b->crits < 1 || checker.empty() || !s_.test_files_ok(t)) continue;
+            if (const std::string m = criteria_mismatch(t, b->crits); !m.empty()) warnings_.push_back(task_at(t) + m);
             const size_t before = problems_.size();
             try {
                 if (references(t, *b) && t.model) model(t, *b);
@@ -66,6 +81,7 @@ public:
     }
 
     const std::vector<std::string>& summaries() const { return summaries_; }
+    const std::vector<std::string>& warnings() const { return warnings_; }
 
 private:
     std::string task_at(const TaskConfig& t) const {
@@ -92,7 +108,7 @@ private:
 
     // Why the checker gave no grades: how it ended, or what is wrong with its grade file.
     std::string no_grades(const TaskConfig& t, const UnitWork& w) const {
-        return w.checked.started && w.checked.status == 0 ? w.record.problem : ended(t, w.checked);
+        return t.protocol || (w.checked.started && w.checked.status == 0) ? w.record.problem : ended(t, w.checked);
     }
 
     std::string ended(const TaskConfig& t, const Finished& f) const {
@@ -102,6 +118,14 @@ private:
 
     fs::path output_in(const fs::path& dir, const TaskConfig& t, int n) const {
         return dir / kit::contestant_output(t.name, n);
+    }
+
+    // The runner slot an organiser's checker runs on (as its uid), held until
+    // the check ends; a kit checker needs none.
+    int checker_slot(const TaskConfig& t) {
+        if (!t.protocol) return 0;
+        if (!checker_slot_) checker_slot_.emplace(take_slot());
+        return checker_slot_->number;
     }
 
     // Each reference output, given to the checker as the contestant's output,
@@ -114,7 +138,7 @@ private:
             put(dir / kit::time_file(t.name, n), kit::time_file_bytes({0, outcome::OK}));
         }
         const Unit u = trial(t, b, dir);
-        UnitWork w(u, u.dir);
+        UnitWork w(u, u.dir, {}, checker_slot(t));
         run_steps(w, CHECKING_STEPS);
         if (!w.grades) {
             reference_crash(t, b, u, w);
@@ -140,7 +164,7 @@ private:
         for (int n = 1; n <= b.tests; ++n) fs::remove(output_in(u.dir, t, n));
         for (int n = 1; n <= b.tests; ++n) {
             copy_over(test_file(t, n, kit::reference_output), output_in(u.dir, t, n));
-            UnitWork w(u, u.dir);
+            UnitWork w(u, u.dir, {}, checker_slot(t));
             run_steps(w, CHECKING_STEPS);
             if (!w.grades) {
                 problems_.push_back(s_.layout.shown(test_file(t, n, kit::reference_output)) + " or " +
@@ -207,8 +231,9 @@ private:
 
     const Session& s_;
     bool no_sandbox_;
+    std::optional<Slot> checker_slot_;
     std::vector<fs::path> made_;
-    std::vector<std::string> problems_, summaries_;
+    std::vector<std::string> problems_, summaries_, warnings_;
 };
 
 }  // namespace
@@ -227,6 +252,7 @@ int cmd_check(const std::string& dir, bool no_sandbox) {
                                   std::to_string(n.line) + ": " + n.what).c_str());
     Checker c(*s, no_sandbox);
     const std::vector<std::string> problems = c.run();
+    for (const std::string& w : c.warnings()) std::printf("warning: %s\n", utf8(w).c_str());
     for (const std::string& p : problems) std::printf("%s\n", utf8(p).c_str());
     if (!problems.empty()) return EXIT_PROBLEMS;
     for (const std::string& line : c.summaries()) std::printf("%s\n", utf8(line).c_str());

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -152,15 +153,127 @@ private:
             if (k == "checker") {
                 t.checker = text(value, at);
                 t.checker_line = line(value);
+            } else if (k == "checker_program") {
+                t.checker = text(value, at);
+                if (t.checker.find('/') == std::string::npos) t.checker = "./" + t.checker;  // never looked up elsewhere
+                t.checker_line = line(value);
+                t.checker_key = k;
+            } else if (k == "protocol") {
+                t.protocol = protocol(value, at);
+            } else if (k == "compare") {
+                t.checker_options = compare_options(value, at);
+            } else if (k == "checker_args") {
+                t.checker_args = strings(value, at);
+            } else if (k == "checker_limits") {
+                checker_limits(value, at, t.checker_limits);
             } else if (k == "model") {
                 t.model = text(value, at);
                 t.model_line = line(value);
             } else if (!limit(k, value, at, t.limits)) {
-                fail(line(value), at, "unknown key (expected checker, model or a limit)");
+                fail(line(value), at,
+                     "unknown key (expected checker, compare, checker_program, protocol, checker_args, checker_limits, "
+                     "model or a limit)");
             }
         }
-        if (t.checker.empty()) fail(t.line, where + ".checker", "missing: the checker program that grades the task, e.g. \"chk_answer\"");
+        checker_choice(t, table(node, where), where);
         return t;
+    }
+
+    // Exactly one checker: a kit checker (with options for chk_compare) or an organiser's program with its protocol.
+    void checker_choice(const TaskConfig& t, const toml::table& task, const std::string& where) const {
+        const auto at = [&](const char* k) { return task.get(k) ? line(*task.get(k)) : t.line; };
+        const bool kit = task.contains("checker"), organiser = task.contains("checker_program");
+        if (kit && organiser)
+            fail(at("checker_program"), where + ".checker_program",
+                 "a task has one checker: either checker (a kit checker) or checker_program (yours), not both");
+        if (!kit && !organiser)
+            fail(t.line, where + ".checker",
+                 "missing: the checker that grades the task, e.g. checker = \"chk_answer\", or checker_program = "
+                 "\"checkers/check.py\" with protocol = \"testlib\" or \"kattis\"");
+        if (organiser && !t.protocol)
+            fail(at("checker_program"), where + ".protocol", "missing: how checker_program is run, \"testlib\" or \"kattis\"");
+        for (const char* k : {"protocol", "checker_args", "checker_limits"})
+            if (kit && task.contains(k))
+                fail(at(k), where + "." + k, "belongs to checker_program, an organiser's checker; this task names a kit checker");
+        if (task.contains("compare") && std::filesystem::path(t.checker).filename() != "chk_compare")
+            fail(at("compare"), where + ".compare", "the options of chk_compare; this task's checker is " + t.checker);
+    }
+
+    Protocol protocol(const toml::node& n, const std::string& key) const {
+        const std::string p = text(n, key);
+        if (p == "testlib") return Protocol::TESTLIB;
+        if (p == "kattis") return Protocol::KATTIS;
+        fail(line(n), key, "unknown protocol \"" + p + "\" (expected \"testlib\" or \"kattis\")");
+    }
+
+    std::vector<std::string> strings(const toml::node& n, const std::string& key) const {
+        const toml::array* a = n.as_array();
+        if (!a) fail(line(n), key, "must be an array of strings");
+        std::vector<std::string> out;
+        for (const toml::node& e : *a) {
+            const auto s = e.value<std::string>();
+            if (!e.is_string() || !s) fail(line(e), key, "must be an array of strings");
+            out.push_back(*s);
+        }
+        return out;
+    }
+
+    // compare = { mode = "tokens", abs = 1e-6, rel = 1e-9, ignore_case = true }, as chk_compare's options.
+    std::vector<std::string> compare_options(const toml::node& n, const std::string& key) const {
+        std::vector<std::string> options;
+        for (const auto& [name, value] : table(n, key)) {
+            const std::string k(name.str()), at = key + "." + k;
+            if (k == "mode") {
+                const std::string m = text(value, at);
+                if (m != "tokens" && m != "lines" && m != "bytes")
+                    fail(line(value), at, "unknown mode \"" + m + "\" (expected \"tokens\", \"lines\" or \"bytes\")");
+                options.push_back("--mode=" + m);
+            } else if (k == "abs" || k == "rel") {
+                const auto v = value.value<double>();
+                if (!(value.is_floating_point() || value.is_integer()) || !v || !std::isfinite(*v) || *v < 0)
+                    fail(line(value), at, "must be a real number, 0 or more");
+                char text[64];
+                std::snprintf(text, sizeof text, "%.17g", *v);
+                options.push_back("--" + k + "=" + text);
+            } else if (k == "ignore_case") {
+                const auto b = value.value<bool>();
+                if (!value.is_boolean() || !b) fail(line(value), at, "must be true or false");
+                if (*b) options.push_back("--ignore-case");
+            } else {
+                fail(line(value), at, "unknown key (expected mode, abs, rel or ignore_case)");
+            }
+        }
+        const auto has = [&](const std::string& prefix) {
+            return std::any_of(options.begin(), options.end(), [&](const std::string& o) { return o.rfind(prefix, 0) == 0; });
+        };
+        if ((has("--abs") || has("--rel")) && (has("--mode=lines") || has("--mode=bytes")))
+            fail(line(n), key, "abs and rel compare numbers in the tokens mode only");
+        if (has("--ignore-case") && has("--mode=bytes")) fail(line(n), key, "ignore_case does not go with the bytes mode");
+        return options;
+    }
+
+    // checker_limits = { cpu_ms = 5000, wall_ms = 20000, memory_mib = 512, output_kib = 1024 }
+    void checker_limits(const toml::node& n, const std::string& key, CheckerLimits& into) const {
+        struct Row {
+            const char* key;
+            int64_t CheckerLimits::*field;
+            int64_t most;
+        };
+        static constexpr Row ROWS[] = {{"cpu_ms", &CheckerLimits::cpu_ms, 600000},
+                                       {"wall_ms", &CheckerLimits::wall_ms, 3600000},
+                                       {"memory_mib", &CheckerLimits::memory_mib, 65536},
+                                       {"output_kib", &CheckerLimits::output_kib, 1048576}};
+        for (const auto& [name, value] : table(n, key)) {
+            const std::string k(name.str()), at = key + "." + k;
+            const Row* row = nullptr;
+            for (const Row& r : ROWS)
+                if (k == r.key) row = &r;
+            if (!row) fail(line(value), at, "unknown key (expected cpu_ms, wall_ms, memory_mib or output_kib)");
+            const auto v = value.value<int64_t>();
+            if (!value.is_integer() || !v || *v < 1 || *v > row->most)
+                fail(line(value), at, "must be a whole number from 1 to " + std::to_string(row->most));
+            into.*(row->field) = *v;
+        }
     }
 
     std::string shown_;

@@ -11,6 +11,13 @@
 //   checker = "chk_answer"
 //   model = "models/answer.exe"
 //   wall_ms = 5000
+//   [tasks.sum]
+//   checker = "chk_compare"
+//   compare = { mode = "tokens", abs = 1e-6 }
+//   [tasks.path]
+//   checker_program = "checkers/path_check.py"
+//   protocol = "kattis"
+//   checker_limits = { cpu_ms = 5000 }
 #pragma once
 
 #include <array>
@@ -62,11 +69,30 @@ struct CompileConfig {
     kit::RunLimits limits;            // the compiler's limits
 };
 
+// How an organiser's checker program is started and what its exit status means.
+enum class Protocol {
+    TESTLIB,  // checker <input> <output> <answer>; 0 accepted, 1 wrong, 2 presentation, 3 failed; message on stderr
+    KATTIS,   // validator <input> <answer> <feedback dir> < output; 42 accepted, 43 wrong; feedback/judgemessage.txt
+};
+
+// The limits an organiser's checker runs with, per test.
+struct CheckerLimits {
+    int64_t cpu_ms = 10000;
+    int64_t wall_ms = 30000;
+    int64_t memory_mib = 1024;
+    int64_t output_kib = 1024;  // each file it writes: standard output, standard error, its feedback
+};
+
 struct TaskConfig {
     std::string name;
     int line = 0;  // of the task's table in contest.toml
-    std::string checker;
+    std::string checker;  // a kit checker's name or path; for an organiser's checker its program's path
     int checker_line = 0;
+    std::string checker_key = "checker";  // the key that named it, for messages
+    std::vector<std::string> checker_options;  // a kit checker's options, before its arguments (chk_compare's)
+    std::optional<Protocol> protocol;          // set for an organiser's checker
+    std::vector<std::string> checker_args;     // an organiser's checker's arguments after the protocol's
+    CheckerLimits checker_limits;
     std::optional<std::string> model;  // relative to the contest directory
     int model_line = 0;
     LimitSettings limits;  // [limits] with the task's own keys over them

@@ -143,29 +143,40 @@ Results collect(const Layout& layout, const Config& config, const Contest& descr
     return res;
 }
 
+namespace {
+
+// A task's cell in the ranking shown: its points, or its state when not graded as usual, and its marks.
+std::string ranking_cell(const TaskResult& t) {
+    std::string cell = t.state == kit::TaskState::NOT_GRADED ? "-"
+                       : t.state == kit::TaskState::FAILED || t.state == kit::TaskState::COMPILE_ERROR
+                           ? std::string(kit::name_of(t.state))
+                           : std::to_string(t.points);
+    if (t.stale) cell += "*";
+    if (!t.regrade_problem.empty()) cell += "!";
+    return cell;
+}
+
+}  // namespace
+
 std::string ranking_text(const Results& r) {
     using kit::display_width, kit::pad;  // widths in characters: names are UTF-8
     size_t name_w = 10;
     for (const auto& c : r.contestants) name_w = std::max(name_w, display_width(terminal(c.name)));
-    std::string out = pad("place", 5, true) + "  " + pad("contestant", name_w, false);
+    // Each task's column as wide as its name or its widest cell.
     std::vector<size_t> task_w;
-    for (const auto& t : r.tasks) {
-        task_w.push_back(std::max<size_t>(display_width(terminal(t.name)), 5));
-        out += "  " + pad(terminal(t.name), task_w.back(), true);
-    }
+    for (const auto& t : r.tasks) task_w.push_back(std::max<size_t>(display_width(terminal(t.name)), 5));
+    for (const auto& c : r.contestants)
+        for (size_t i = 0; i < c.tasks.size(); ++i) task_w[i] = std::max(task_w[i], ranking_cell(c.tasks[i]).size());
+    std::string out = pad("place", 5, true) + "  " + pad("contestant", name_w, false);
+    for (size_t i = 0; i < r.tasks.size(); ++i) out += "  " + pad(terminal(r.tasks[i].name), task_w[i], true);
     out += "  " + pad("total", 9, true) + "\n";
     bool any_stale = false, any_regrade = false;
     for (const auto& c : r.contestants) {
         out += pad(std::to_string(c.place), 5, true) + "  " + pad(terminal(c.name), name_w, false);
         for (size_t i = 0; i < c.tasks.size(); ++i) {
-            const TaskResult& t = c.tasks[i];
-            std::string cell = t.state == kit::TaskState::NOT_GRADED ? "-"
-                               : t.state == kit::TaskState::FAILED || t.state == kit::TaskState::COMPILE_ERROR
-                                   ? std::string(kit::name_of(t.state))
-                                   : std::to_string(t.points);
-            if (t.stale) cell += "*", any_stale = true;
-            if (!t.regrade_problem.empty()) cell += "!", any_regrade = true;
-            out += "  " + pad(cell, task_w[i], true);
+            out += "  " + pad(ranking_cell(c.tasks[i]), task_w[i], true);
+            any_stale = any_stale || c.tasks[i].stale;
+            any_regrade = any_regrade || !c.tasks[i].regrade_problem.empty();
         }
         out += "  " + pad(std::to_string(c.total) + "/" + std::to_string(c.max), 9, true) + "\n";
     }

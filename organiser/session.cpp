@@ -66,8 +66,9 @@ std::vector<std::string> Session::structure_problems() const {
             out.push_back(at + "the name is too long: a checker would cut the path " + tests_arg + "/" + t.name +
                           ".be1 at 255 bytes");
         if (find_program(t.checker, layout.root.string()).empty())
-            out.push_back(line_of(config.shown, t.checker_line) + task_key(t.name) + ".checker: " + t.checker +
-                          " is not installed (looked beside contest and in " + SYSTEM_BIN_DIRS_TEXT + ")");
+            out.push_back(line_of(config.shown, t.checker_line) + task_key(t.name) + "." + t.checker_key + ": " + t.checker +
+                          (t.protocol ? " is missing or not executable (chmod +x)"
+                                      : " is not installed (looked beside contest and in " + std::string(SYSTEM_BIN_DIRS_TEXT) + ")"));
         if (block->within_tables()) test_file_problems(t, *block, out);
     }
     for (size_t i = 0; i < description.tasks.size(); ++i) {

@@ -42,6 +42,13 @@ std::string unit_stamp(const Unit& u) {
     Hasher h;
     h.add_piece(u.task->name);
     h.add_piece(u.task->checker);
+    for (const std::string& o : u.task->checker_options) h.add_piece(o);
+    if (const auto p = u.task->protocol) {
+        h.add_piece(*p == Protocol::KATTIS ? "kattis" : "testlib");
+        for (const std::string& a : u.task->checker_args) h.add_piece(a);
+        const CheckerLimits& l = u.task->checker_limits;
+        for (int64_t v : {l.cpu_ms, l.wall_ms, l.memory_mib, l.output_kib}) h.add_piece(std::to_string(v));
+    }
     for (const std::string& a : u.task->limits.runner_args()) h.add_piece(a);
     h.add_piece(u.no_sandbox ? "no sandbox" : "sandbox");
     h.add_file(u.layout->description());

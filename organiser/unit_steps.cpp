@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "kitrun_protocol.h"
+#include "organiser_grading.h"
 #include "platform.h"
 #include "regular_file.h"
 #include "submission.h"
@@ -17,24 +18,6 @@ namespace contest {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Copies a regular file of the contestant's directory into the work
-// directory; false when there is none. Throws kit::FileProblem for a name
-// that leads to anything else, which is never opened.
-bool copy_in(const fs::path& from, const fs::path& to, platform::Links links) {
-    std::ofstream out;
-    const bool there = kit::read_chunks(
-        from.string(),
-        [&](std::string_view chunk) {
-            if (!out.is_open()) out.open(to, std::ios::binary);
-            out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-        },
-        links);
-    if (there && !out.is_open()) out.open(to, std::ios::binary);  // an empty file
-    out.close();
-    if (there && !out) throw kit::FileProblem(to.string() + ": cannot be written");
-    return there;
-}
 
 // The names a unit leaves in the contestant's directory, for every test the
 // kit's tables allow: outputs, time files, run records, and the grade file.
@@ -73,6 +56,23 @@ bool stop(UnitWork& w, std::string problem) {
     w.record.state = kit::UnitState::FAILED;
     w.record.problem = std::move(problem);
     return false;
+}
+
+// Copies a regular file; false when there is none. Throws kit::FileProblem for a name
+// that leads to anything else, which is never opened.
+bool copy_in(const fs::path& from, const fs::path& to, platform::Links links) {
+    std::ofstream out;
+    const bool there = kit::read_chunks(
+        from.string(),
+        [&](std::string_view chunk) {
+            if (!out.is_open()) out.open(to, std::ios::binary);
+            out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        },
+        links);
+    if (there && !out.is_open()) out.open(to, std::ios::binary);  // an empty file
+    out.close();
+    if (there && !out) throw kit::FileProblem(to.string() + ": cannot be written");
+    return there;
 }
 
 bool find_programs(UnitWork& w) {
@@ -124,9 +124,12 @@ bool run_tests(UnitWork& w) {
 
 bool run_checker(UnitWork& w) {
     const Unit& u = w.unit;
+    if (u.task->protocol) return grade_with_organiser_checker(w);
     if (w.checker.empty()) w.checker = find_program(u.task->checker, u.layout->root.string());
-    w.checked = run_program({w.checker, u.layout->tests_from(w.work), u.task->name}, w.work.string(), KEEP_OUTPUT,
-                            w.checker_locks);
+    std::vector<std::string> command{w.checker};
+    command.insert(command.end(), u.task->checker_options.begin(), u.task->checker_options.end());
+    command.insert(command.end(), {u.layout->tests_from(w.work), u.task->name});
+    w.checked = run_program(command, w.work.string(), KEEP_OUTPUT, w.checker_locks);
     if (cut_short(w, w.checked)) return false;
     std::error_code ec;
     if (!w.checked.started || w.checked.status != 0 ||

@@ -13,6 +13,7 @@
 
 #include "gradefile.h"
 #include "lock.h"
+#include "platform.h"
 #include "process.h"
 #include "unit.h"
 
@@ -45,7 +46,9 @@ bool find_programs(UnitWork& w);  // the runner and the checker, installed
 bool stage(UnitWork& w);          // the program (and the earlier outputs of the tests not run) into the work directory
 bool compile(UnitWork& w);        // a source handed in, compiled in the sandbox into the program (compile_step.cpp)
 bool run_tests(UnitWork& w);      // the runner runs the program on the tests
-bool run_checker(UnitWork& w);    // the checker grades the outputs into the grade file
+// The checker grades the outputs into the grade file: the one place that
+// picks how: a kit checker with the task's options, or the organiser's checker.
+bool run_checker(UnitWork& w);
 bool read_grades(UnitWork& w);    // the grade file read back, as the task's tables give it
 bool deliver(UnitWork& w);        // what the unit made, into the contestant's directory
 
@@ -79,6 +82,11 @@ void run_steps(UnitWork& w, const Step (&steps)[N]) {
 // the unit's to the checker. Never throws.
 UnitRecord grade_unit(const Unit& u, const std::vector<int>& tests, const Slot& slot, const FileLock& unit_lock,
                       const std::string& stamp);
+
+// Copies a regular file; false when there is no file of that name. Throws
+// kit::FileProblem for a name that leads to anything else, which is never
+// opened (with REFUSE, also a link).
+bool copy_in(const std::filesystem::path& from, const std::filesystem::path& to, platform::Links links);
 
 // The runner's command line: the task's limits, the slot, the directories.
 std::vector<std::string> runner_command(const std::string& runner, const TaskConfig& task, int slot, bool no_sandbox,

@@ -121,8 +121,10 @@ TEST(ContestSources, EachShippedLanguageIsCompiledGradedAndNotCompiledAgain) {
     const std::string ranking = k.get("k/results/ranking.csv");
     for (const char* who : {"cpp_right", "c_right", "py_right"})
         EXPECT_NE(ranking.find(std::string("\"") + who + "\",2,2,2"), std::string::npos) << who << "\n" << ranking;
-    for (const char* who : {"cpp_wrong", "c_wrong", "py_wrong", "cpp_error", "c_error", "py_error"})
+    for (const char* who : {"cpp_wrong", "c_wrong", "py_wrong"})
         EXPECT_NE(ranking.find(std::string("\"") + who + "\",0,0,2"), std::string::npos) << who << "\n" << ranking;
+    for (const char* who : {"cpp_error", "c_error", "py_error"})
+        EXPECT_NE(ranking.find(std::string("\"") + who + "\",\"fordítási hiba\",0,2"), std::string::npos) << who << "\n" << ranking;
     // The compiler's first lines, without the working directory's path.
     EXPECT_NE(k.unit("cpp_error").find("answer.cpp:1:21: error:"), std::string::npos) << k.unit("cpp_error");
     EXPECT_EQ(k.unit("cpp_error").find("/box"), std::string::npos);

@@ -45,7 +45,7 @@ TEST(ContestAttacks, NamesThatLeadToNoRegularFile) {
         e2e::Result r = bounded(k, {"grade"});
         EXPECT_EQ(r.status, 0) << kind << r.out << r.err;
         EXPECT_NE(r.out.find("bob/answer: no program"), std::string::npos) << r.out;
-        EXPECT_NE(k.get("k/results/results.json").find("contestants/bob/answer.exe: not a regular file: no program"),
+        EXPECT_NE(k.get("k/.contest/private/results.json").find("contestants/bob/answer.exe: not a regular file: no program"),
                   std::string::npos) << kind;
         EXPECT_EQ(bounded(k, {"results"}).status, 0) << kind;
         r = k.run("/usr/bin/timeout", {"-s", "KILL", "60", e2e::CONTEST, "unit", "--all", "--", k.path("k"), "bob", "answer"});

@@ -71,10 +71,13 @@ TEST(ContestConfig, EachProblemIsNamedWithItsLineAndKey) {
         {"[limits]\nwall_ms = \"1s\"\n", "contest.toml: line 2: limits.wall_ms: must be a whole number from 1 to 86400000\n"},
         {"[limits]\ncolour = 1\n", "contest.toml: line 2: limits.colour: unknown key (expected cpu_ms, wall_ms, memory_mib, "
                                     "output_kib, disk_kib or processes)\n"},
-        {"[tasks.answer]\ncpu_ms = 5\n", "contest.toml: line 1: tasks.answer.checker: missing: the checker program that grades the task, e.g. \"chk_answer\"\n"},
+        {"[tasks.answer]\ncpu_ms = 5\n", "contest.toml: line 1: tasks.answer.checker: missing: the checker that grades the task, e.g. checker = "
+                                         "\"chk_answer\", or checker_program = \"checkers/check.py\" with protocol = \"testlib\" or "
+                                         "\"kattis\"\n"},
         {"[tasks.answer]\nchecker = 5\n", "contest.toml: line 2: tasks.answer.checker: must be a string\n"},
         {"[tasks.answer]\nchecker = \"chk_answer\"\nmodle = \"m\"\n",
-         "contest.toml: line 3: tasks.answer.modle: unknown key (expected checker, model or a limit)\n"},
+         "contest.toml: line 3: tasks.answer.modle: unknown key (expected checker, compare, checker_program, protocol, "
+         "checker_args, checker_limits, model or a limit)\n"},
         {"[limits]\ncpu_ms = 5\n", "contest.toml: tasks: missing: no task is configured (a table [tasks.<name>] per task)\n"},
         {"[tasks]\nanswer = 3\n", "contest.toml: line 2: tasks.answer: must be a table\n"},
     };

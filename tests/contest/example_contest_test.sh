@@ -19,16 +19,22 @@ fail() { echo "FAIL: $*"; exit 1; }
 cat "$work/demo.txt"
 grep -q '^answer: chk_answer, 5 tests, 1 criterion, 20 points; the reference outputs score; the model solution scores full points$' \
   "$work/demo.txt" || fail "contest check's summary of the answer task"
+grep -q '^divisor: checkers/divisor_check.py, 3 tests, 1 criterion, 30 points; the reference outputs score; the model solution scores full points$' \
+  "$work/demo.txt" || fail "contest check's summary of the divisor task"
 # ada submitted the model solutions; bela's are wrong in part; csaba's are too
 # slow on some tests; dora's crash, run out of memory or write without end;
-# Eve's choice is right and her gifts answer wrong.
+# Eve's choice is right and her gifts answer wrong. The mean (chk_compare
+# with a tolerance): bela divides by one less, Eve's single precision is
+# within the tolerance on small numbers only. The divisor (the organiser's
+# Python checker, Kattis protocol): dora answers n itself, csaba's loop stops
+# one step early on the square of a prime.
 { printf '\xEF\xBB\xBF'; cat <<'CSV'
-"Helyezés","Versenyző","containers","gifts","flights","indices","choice","pair","number","answer","Összesen","Maximum"
-1,"ada",30,30,30,30,30,30,30,20,230,230
-2,"bela",20,"nincs program","nincs program",20,"nincs program",0,0,"nincs program",40,230
-3,"csaba","nincs program","nincs program",20,"nincs program","nincs program","nincs program","nincs program",16,36,230
-4,"Eve O'Neil","nincs program",0,"nincs program","nincs program",30,"nincs program","nincs program","nincs program",30,230
-5,"dora","nincs program","nincs program","nincs program","fordítási hiba","nincs program",0,20,0,20,230
+"Helyezés","Versenyző","containers","gifts","flights","indices","choice","pair","number","answer","mean","divisor","Összesen","Maximum"
+1,"ada",30,30,30,30,30,30,30,20,30,30,290,290
+2,"csaba","nincs program","nincs program",20,"nincs program","nincs program","nincs program","nincs program",16,"nincs program",20,56,290
+3,"Eve O'Neil","nincs program",0,"nincs program","nincs program",30,"nincs program","nincs program","nincs program",20,"nincs program",50,290
+4,"bela",20,"nincs program","nincs program",20,"nincs program",0,0,"nincs program",0,"nincs program",40,290
+5,"dora","nincs program","nincs program","nincs program","fordítási hiba","nincs program",0,20,0,"nincs program",0,20,290
 CSV
 } > "$work/expected.csv"
 tr -d '\r' < "$work/graded/results/ranking.csv" | diff "$work/expected.csv" - || fail "the ranking"
@@ -39,7 +45,10 @@ for row in '"csaba","answer","értékelve",3,1,0,0,4,"HIBA: Nincs output állom�
            '"dora","pair","értékelve",1,1,0,0,5,"HIBA: Nincs output állomány",,"memóriakorlát túllépve",' \
            '"dora","answer","értékelve",1,1,0,0,4,"HIBA: Nincs output állomány",,"kimeneti korlát túllépve",' \
            '"bela","number","értékelve",1,1,0,0,10,"HIBA: Hibás kimenet, a megoldás 7 és nem 3",' \
-           '"bela","gifts","nincs program",1,1,0,"nincs program",5,"HIBA: nincs EXE állomány!",,"nem futott",,,'; do
+           '"bela","gifts","nincs program",1,1,0,"nincs program",5,"HIBA: nincs EXE állomány!",,"nem futott",,,' \
+           '"Eve O'"'"'Neil","mean","értékelve",3,1,0,0,10,"HIBA: 1. elem: várt 199999.33666, kapott 199999.34375",' \
+           '"csaba","divisor","értékelve",3,1,0,0,10,"HIBA: 999966000289 nem valódi osztó (1 és 999966000289 között kell)",' \
+           '"dora","divisor","értékelve",1,1,0,0,10,"HIBA: 91 nem valódi osztó (1 és 91 között kell)",'; do
   grep -qF -- "$row" <<< "$details" || fail "details.csv lacks: $row"
 done
 
@@ -58,11 +67,11 @@ grep -q '/box\|'"$work" "$work/graded/results/results.json" && fail "results.jso
 
 # A second run grades nothing: nothing changed.
 "$bin/contest" grade "$work/graded" > "$work/again.txt"
-grep -q '^0 of 40 units to grade' "$work/again.txt" || { cat "$work/again.txt"; fail "a second run graded again"; }
+grep -q '^0 of 50 units to grade' "$work/again.txt" || { cat "$work/again.txt"; fail "a second run graded again"; }
 
 # --- The job list through GNU parallel, on a fresh copy of the contest.
 mkdir "$work/jobs"
-cp -r "$work/graded/contest.toml" "$work/graded/tests" "$work/graded/models" "$work/jobs/"
+cp -r "$work/graded/contest.toml" "$work/graded/tests" "$work/graded/models" "$work/graded/checkers" "$work/jobs/"
 mkdir "$work/jobs/contestants"
 for d in "$work/graded/contestants"/*/; do
   name=$(basename "$d")
@@ -73,7 +82,7 @@ for d in "$work/graded/contestants"/*/; do
 done
 echo ':' > "$work/sshlogins"
 "$bin/contest" jobs "$work/jobs" > "$work/jobs.txt"
-[ "$(wc -l < "$work/jobs.txt")" = 40 ] || fail "contest jobs: not one line per unit"
+[ "$(wc -l < "$work/jobs.txt")" = 50 ] || fail "contest jobs: not one line per unit"
 parallel --will-cite --sshloginfile "$work/sshlogins" -j 2 < "$work/jobs.txt" > "$work/parallel.txt" ||
   { cat "$work/parallel.txt"; fail "a job failed"; }
 "$bin/contest" results "$work/jobs" > /dev/null
@@ -103,7 +112,7 @@ def read(name, sep):
 for name in ("ranking", "details"):
     assert read(f"{name}.csv", ",") == read(f"{name}_semicolon.csv", ";"), f"{name}: the two variants differ"
 rows = {r[1]: r for r in read("ranking.csv", ",")}
-assert rows["Versenyző"][2:10] == ["containers", "gifts", "flights", "indices", "choice", "pair", "number", "answer"]
+assert rows["Versenyző"][2:12] == ["containers", "gifts", "flights", "indices", "choice", "pair", "number", "answer", "mean", "divisor"]
 assert rows["ada"][2:10] == ["30", "30", "30", "30", "30", "értékelési hiba", "30", "20"], rows["ada"]
 assert rows["bela"][2:4] == ["20 (elavult)", "nincs program"], rows["bela"]
 states = {(r[0], r[1]): r[2] for r in read("details.csv", ",")}
@@ -134,12 +143,12 @@ for want in '<html lang="hu">' '<title>Példaverseny</title>' '<h1>Példaverseny
             '<table id="ranking">' \
             '<td class="n">1</td><td><a href="contestants/3.html"><bdi>ada</bdi></a></td>' \
             '<td class="n">1</td><td><a href="contestants/1.html"><bdi>&lt;Zoë &amp; "Ω" '$'\u202e''x'"'"'&gt;</bdi></a></td>' \
-            '<td class="n">5</td><td><a href="contestants/2.html"><bdi>Eve O'"'"'Neil</bdi></a></td>' \
-            '<td class="n total">36 / 230</td>' '<a href="print.html">'; do
+            '<td class="n">4</td><td><a href="contestants/2.html"><bdi>Eve O'"'"'Neil</bdi></a></td>' \
+            '<td class="n total">56 / 290</td>' '<a href="print.html">'; do
   grep -qF -- "$want" <<< "$ranking" || fail "the rendered ranking lacks: $want"
 done
 csaba=$(tr -d '\n' < "$work/csaba.html")
-for want in '<a href="../results.html">Rangsor</a>' '<h1 class="contestant">4. <bdi>csaba</bdi>: 36 / 230</h1>' \
+for want in '<a href="../results.html">Rangsor</a>' '<h1 class="contestant">3. <bdi>csaba</bdi>: 56 / 290</h1>' \
             '<h2 class="task"><bdi>answer</bdi>: 16 / 20</h2>' '<td class="n">3</td><td class="o">időkorlát túllépve</td>'; do
   grep -qF -- "$want" <<< "$csaba" || fail "the rendered page of csaba lacks: $want"
 done

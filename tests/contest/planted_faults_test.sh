@@ -32,7 +32,7 @@ printf '18\r\n' > "$work/faults/tests/answer.ki2"
 printf 'x\r\n' > "$work/faults/tests/pair.ki1"
 printf '\n[tasks.anwser]\nchecker = "chk_answer"\n' >> "$work/faults/contest.toml"
 expect faults 'tests/number.be2: missing: the test input of test 2 of task "number" (tests/verseny.dat line 37)
-contest.toml: line 48: tasks.anwser: no task block of this name in tests/verseny.dat (a checker would grade 0 tests)
+contest.toml: line 58: tasks.anwser: no task block of this name in tests/verseny.dat (a checker would grade 0 tests)
 tests/pair.ki1 or tests/pair.be1: test 1 of task "pair" is malformed: chk_pair ends with status 106 (Runtime error 106)
 tests/answer.ki2: test 2: the model solution models/answer.cpp gets criterion 1 wrong: HIBA: Hibás kimenet'
 

@@ -1,0 +1,11 @@
+// Mean, wrong: divides by N - 1.
+#include <iomanip>
+#include <iostream>
+
+int main() {
+    int n;
+    std::cin >> n;
+    double sum = 0, x;
+    for (int i = 0; i < n && std::cin >> x; ++i) sum += x;
+    std::cout << std::setprecision(12) << sum / (n - 1) << "\n";
+}
