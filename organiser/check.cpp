@@ -34,14 +34,14 @@ int rows_in_reference(const TaskConfig& t, int crits) {
 // Why the task's criteria in verseny.dat do not fit what its checker grades; empty when they do.
 std::string criteria_mismatch(const TaskConfig& t, int crits) {
     const kit::CheckerInfo* c = kit::find_checker(fs::path(t.checker).filename().string());
-    // chk_compare grades any number of rows up to its most.
-    const bool fits = t.protocol ? crits == 1 : !c || (c->program == "chk_compare" ? crits <= c->rows : crits == c->rows);
-    if (fits) return "";
-    const int graded = t.protocol ? 1 : c->rows;
+    if (!t.protocol && !c) return "";  // a checker the kit does not know: its rows are its own
+    const int least = t.protocol ? 1 : c->min_rows, most = t.protocol ? 1 : c->max_rows;
+    if (crits >= least && crits <= most) return "";
+    const std::string graded = least == most ? kit::count_of(most, "criterion", "criteria")
+                                             : std::to_string(least) + " to " + std::to_string(most) + " criteria";
     return "verseny.dat gives the task " + kit::count_of(crits, "criterion", "criteria") + ", but " +
-           (t.protocol ? "an organiser's checker" : t.checker) + " grades " +
-           (c && c->program == "chk_compare" ? "at most " : "") + kit::count_of(graded, "criterion", "criteria") +
-           (crits > graded ? ": the criteria beyond score 0 always" : ": the criteria it grades beyond are never shown");
+           (t.protocol ? "an organiser's checker" : t.checker) + " grades " + graded +
+           (crits > most ? ": the criteria beyond score 0 always" : ": the criteria it grades beyond are never shown");
 }
 
 void copy_over(const fs::path& from, const fs::path& to) {
