@@ -12,6 +12,7 @@ struct CheckerInfo {
     std::string_view program;  // "chk_answer"
     int min_rows, max_rows;    // the criterion rows it grades: as many as the task has, within these
     int reference_rows;        // rows 1..reference_rows are answered by the reference output
+    std::string_view options = "";  // contest.toml's table of its options, for one that takes options
 };
 
 inline constexpr CheckerInfo CHECKERS[] = {
@@ -23,7 +24,7 @@ inline constexpr CheckerInfo CHECKERS[] = {
     {"chk_pair", 2, 2, 2},
     {"chk_number", 1, 1, 1},
     {"chk_answer", 1, 1, 1},
-    {"chk_compare", 1, 3, 3},  // the whole output, or row r on line r; the reference answers every row
+    {"chk_compare", 1, 3, 3, "compare"},  // the whole output, or row r on line r; the reference answers every row
 };
 
 // The checker of this program file name (no directory), if it is one of the kit's.

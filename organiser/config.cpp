@@ -5,6 +5,7 @@
 #include <toml++/toml.h>
 
 #include "languages.h"
+#include "checker_catalog.h"
 #include "test_files.h"
 
 #include <algorithm>
@@ -195,8 +196,11 @@ private:
         for (const char* k : {"protocol", "checker_args", "checker_limits"})
             if (kit && task.contains(k))
                 fail(at(k), where + "." + k, "belongs to checker_program, an organiser's checker; this task names a kit checker");
-        if (task.contains("compare") && std::filesystem::path(t.checker).filename() != "chk_compare")
-            fail(at("compare"), where + ".compare", "the options of chk_compare; this task's checker is " + t.checker);
+        if (task.contains("compare")) {
+            const kit::CheckerInfo* c = kit::find_checker(std::filesystem::path(t.checker).filename().string());
+            if (!c || c->options != "compare")
+                fail(at("compare"), where + ".compare", "the options of chk_compare; this task's checker is " + t.checker);
+        }
     }
 
     Protocol protocol(const toml::node& n, const std::string& key) const {
