@@ -116,6 +116,7 @@ Machine take_machine(const Options& o) {
 
 int run_all(const Options& o) {
     if (o.probe) {
+        forget_probe(o.limits.slot);  // asked for: made, never taken from memory
         take_machine(o);
         return RAN;
     }
@@ -156,6 +157,8 @@ int run_all(const Options& o) {
         }
     } catch (const files::Error& e) {
         throw Stop{BAD_CONTEST, "in the contestant's directory: " + e.what};
+    } catch (const Unavailable& u) {
+        throw Stop{NO_SANDBOX, u.what};  // the probe taken from memory no longer holds
     }
     return RAN;
 }

@@ -23,6 +23,7 @@
 #include "die_with_parent.h"
 #include "files.h"
 #include "kitrun_protocol.h"
+#include "probe_memory.h"
 #include "spool.h"
 #include "starter.h"
 #include "test_files.h"
@@ -104,7 +105,12 @@ public:
         } catch (const files::Error& e) {
             throw Unavailable{"cannot copy kitrun into " + slot_dir_ + ": " + e.what};
         }
+        const std::string state = probe_memory::machine_state(bwrap_, static_cast<int>(version_));
+        if (probe_memory::remembered(RUN_DIR, limits_.slot, state)) return;
+        probe_memory::forget(RUN_DIR, limits_.slot);
         probe();
+        proven_ = true;
+        probe_memory::remember(RUN_DIR, limits_.slot, state);
     }
 
     bool sandboxed() const override { return true; }
@@ -137,6 +143,16 @@ public:
             run.evidence.sandbox_problem = e.what;
         }
         umount2(work_.c_str(), MNT_DETACH);
+        if (run.evidence.sandbox_problem.empty()) {
+            proven_ = true;
+            return run;
+        }
+        // The next kitrun of the slot probes; so does this one, when its probe
+        // was taken from memory and no run has made the sandbox yet: a machine
+        // that cannot sandbox stops the runner (Unavailable) before any result.
+        probe_memory::forget(RUN_DIR, limits_.slot);
+        if (!proven_) probe();
+        proven_ = true;
         return run;
     }
 
@@ -282,9 +298,12 @@ private:
     unsigned uid_;
     std::string filter_;
     Fd stdout_;
+    bool proven_ = false;  // the sandbox was made by this runner: its probe, or a run
 };
 
 }  // namespace
+
+void forget_probe(int slot) { probe_memory::forget(RUN_DIR, slot); }
 
 std::unique_ptr<Runner> make_sandbox_runner(const kit::RunLimits& limits) {
     if (geteuid() != 0)
