@@ -22,6 +22,7 @@
 #include "bwrap_command.h"
 #include "die_with_parent.h"
 #include "files.h"
+#include "input_bind.h"
 #include "kitrun_protocol.h"
 #include "probe_memory.h"
 #include "spool.h"
@@ -86,7 +87,7 @@ class SandboxRunner : public Runner {
 public:
     SandboxRunner(const kit::RunLimits& limits, cgroup::Version version, std::string bwrap)
         : limits_(limits), version_(version), bwrap_(std::move(bwrap)),
-          slot_dir_(RUN_DIR + "/slot" + std::to_string(limits.slot)), work_(slot_dir_ + "/work"),
+          slot_dir_(RUN_DIR + "/slot" + std::to_string(limits.slot)), work_(slot_dir_ + "/work"), input_(slot_dir_ + "/input"),
           uid_(kit::SLOT_UID_BASE + static_cast<unsigned>(limits.slot)), filter_(syscall_filter()) {
         if (filter_.empty()) throw Unavailable{"cannot compile the system call filter with libseccomp"};
         // The runner's own mount namespace: the slot's mounts are seen by it
@@ -97,6 +98,11 @@ public:
         if (mount("kitrun", slot_dir_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "mode=0711") != 0)
             throw Unavailable{"cannot mount a tmpfs on " + slot_dir_ + ": " + sysfile::error_text()};
         make_dir(work_, 0700);
+        try {
+            files::write_file(input_, "");  // where a test input is bound
+        } catch (const files::Error& e) {
+            throw Unavailable{e.what};
+        }
         // kitrun itself, as the starter: a copy that the slot's uid can reach.
         kitrun_ = slot_dir_ + "/kitrun";
         try {
@@ -123,16 +129,28 @@ public:
         // The program and the input are memory of the run (the working
         // directory is a tmpfs), copied in by the runner outside its group:
         // the group's limit leaves room for them, or the run cannot start.
-        const uint64_t files = pages(static_cast<uint64_t>(in.st_size)) + pages(static_cast<uint64_t>(prog.st_size));
+        // A bound input (input_bind.h) counts as well, and takes no room in
+        // the working directory.
+        const uint64_t program_pages = pages(static_cast<uint64_t>(prog.st_size));
+        const uint64_t files = pages(static_cast<uint64_t>(in.st_size)) + program_pages;
         if (files >= limits_.memory_bytes()) {
             run.evidence.files_fill_memory = true;
             return run;
         }
         try {
-            mount_work(limits_.disk_bytes() + files + PAGE);
-            Fd input = workspace::stock(work_, f);
+            InputBind bound;
+            const bool bind = bound.bind(f.input, input_);
+            mount_work(limits_.disk_bytes() + (bind ? program_pages : files) + PAGE);
+            Fd input;
+            if (bind) {
+                workspace::stock_program(work_, f);
+                input = bound.open_for_reading();
+            } else {
+                input = workspace::stock(work_, f);
+            }
             stdout_ = spool::make(f.spool_dir);
-            run_in_sandbox(starter::START, std::string(BOX) + "/" + kit::program_file(f.task), input.get(), files, run);
+            run_in_sandbox(starter::START, std::string(BOX) + "/" + kit::program_file(f.task), input.get(), files, run,
+                           bind ? input_ : "", std::string(BOX) + "/" + kit::work_input(f.task));
             struct statvfs vfs;
             if (statvfs(work_.c_str(), &vfs) == 0 && (vfs.f_bavail == 0 || vfs.f_favail == 0))
                 run.evidence.dir_full = true;
@@ -168,12 +186,15 @@ private:
     // files: the memory of the working directory's files, outside the group.
     // True when bwrap itself failed: it ended before the sandbox was made,
     // after the runner's own steps had succeeded.
-    bool run_in_sandbox(const char* mode, const std::string& program, int input, uint64_t files, Run& run) {
+    // input_from, when given, is bound read-only at input_at.
+    bool run_in_sandbox(const char* mode, const std::string& program, int input, uint64_t files, Run& run,
+                        const std::string& input_from = "", const std::string& input_at = "") {
         Evidence& e = run.evidence;
         cgroup::Group group(version_, limits_, files);
 
         // Everything the child needs, made before the fork: it only makes system calls.
-        const std::vector<std::string> args = bwrap_command(bwrap_, kitrun_, work_, mode, limits_, program);
+        const std::vector<std::string> args =
+            bwrap_command(bwrap_, kitrun_, work_, mode, limits_, program, input_from, input_at);
         const Fd filter = filter_file(filter_);
         std::vector<char*> argv;
         for (const std::string& s : args) argv.push_back(const_cast<char*>(s.c_str()));
@@ -294,6 +315,7 @@ private:
     std::string bwrap_;
     std::string slot_dir_;
     std::string work_;
+    std::string input_;
     std::string kitrun_;
     unsigned uid_;
     std::string filter_;
