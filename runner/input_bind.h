@@ -7,8 +7,6 @@
 // charged for them; the memory limit still counts them, as for a copy.
 #pragma once
 
-#include <sys/stat.h>
-
 #include <string>
 
 #include "fd.h"
