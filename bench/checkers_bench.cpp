@@ -3,7 +3,8 @@
 // that opens the same files, converts every number with std::from_chars and
 // writes a file of the grade file's size. The checker and the floor run in
 // turn, so a loaded machine slows both alike; x_floor is the median ratio of
-// the two runs of an iteration.
+// the two runs of an iteration. x_plain is the same against the floor that
+// converts with a plain loop over the digits (floor_reader --plain).
 //
 // A checker run pays for the process start, the contest description, the time
 // files and the grade file. All answers are right, so every check runs to its
@@ -214,20 +215,26 @@ void BM_Checker(benchmark::State& state, const std::string& task, int crits, con
         return;
     }
     const std::vector<std::string> floor = floor_command(task, grd.size());
-    double cpu = 0, floor_wall = 0, floor_cpu = 0;
-    std::vector<double> ratios;
+    std::vector<std::string> plain = floor;
+    plain.insert(plain.begin() + 1, "--plain");
+    double cpu = 0, floor_wall = 0, floor_cpu = 0, plain_cpu = 0;
+    std::vector<double> ratios, plain_ratios;
     for (auto _ : state) {
         const bench::Run c = bench::run(checker, dir);
         const bench::Run f = bench::run(floor, dir);
+        const bench::Run p = bench::run(plain, dir);
         state.SetIterationTime(c.wall);
-        cpu += c.cpu, floor_wall += f.wall, floor_cpu += f.cpu;
+        cpu += c.cpu, floor_wall += f.wall, floor_cpu += f.cpu, plain_cpu += p.cpu;
         ratios.push_back(c.wall / f.wall);
+        plain_ratios.push_back(c.wall / p.wall);
     }
     using benchmark::Counter;
     state.counters["cpu_ms"] = Counter(cpu * 1000, Counter::kAvgIterations);
     state.counters["floor_ms"] = Counter(floor_wall * 1000, Counter::kAvgIterations);
     state.counters["floor_cpu_ms"] = Counter(floor_cpu * 1000, Counter::kAvgIterations);
+    state.counters["plain_cpu_ms"] = Counter(plain_cpu * 1000, Counter::kAvgIterations);
     state.counters["x_floor"] = bench::median(ratios);
+    state.counters["x_plain"] = bench::median(plain_ratios);
     state.counters["peak_MiB"] = mib(bench::peak_kib(checker, dir));
     state.counters["floor_peak_MiB"] = mib(bench::peak_kib(floor, dir));
 }

@@ -1,8 +1,9 @@
 // The floor of a checker run: opens the files a checker opens, reads each
 // once in 64 KiB chunks, converts every white-space separated token with
-// std::from_chars, and writes a file of the grade file's size. Nothing of the
-// kit is in it; it is linked statically.
-// Usage: floor_reader <output file> <output bytes> <input file>...
+// std::from_chars (with --plain, a plain loop over its digits), and writes a
+// file of the grade file's size. Nothing of the kit is in it; it is linked
+// statically.
+// Usage: floor_reader [--plain] <output file> <output bytes> <input file>...
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -27,8 +28,10 @@ void read_numbers(const char* path, bench::NumberFloor& numbers) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool plain = argc > 1 && std::string(argv[1]) == "--plain";
+    argc -= plain, argv += plain;
     if (argc < 3) return 2;
-    bench::NumberFloor numbers;
+    bench::NumberFloor numbers(plain);
     for (int i = 3; i < argc; ++i) read_numbers(argv[i], numbers);
     const size_t size = std::strtoul(argv[2], nullptr, 10);
     std::string out(size, ' ');

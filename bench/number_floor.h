@@ -1,5 +1,6 @@
 // The floor of number reading, independent of the kit: white-space separated
-// tokens fed in chunks, each converted with std::from_chars; a token cut by a
+// tokens fed in chunks, each converted with std::from_chars, or with a plain
+// loop over its digits (a sign, then digits, no checks); a token cut by a
 // chunk end is joined with its rest.
 #pragma once
 
@@ -12,6 +13,8 @@ namespace bench {
 
 class NumberFloor {
 public:
+    explicit NumberFloor(bool plain = false) : plain_(plain) {}
+
     void feed(const char* p, size_t n) {
         const char* end = p + n;
         while (p < end) {
@@ -40,7 +43,13 @@ private:
     static bool white(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
     void convert(const char* first, const char* last) {
         int32_t v = 0;
-        std::from_chars(first, last, v);
+        if (plain_) {
+            const bool minus = *first == '-';
+            for (const char* p = first + minus; p < last; ++p) v = v * 10 + (*p - '0');
+            if (minus) v = -v;
+        } else {
+            std::from_chars(first, last, v);
+        }
         sum += v;
         ++count;
     }
@@ -49,6 +58,7 @@ private:
         convert(carry_.data(), carry_.data() + carry_.size());
         carry_.clear();
     }
+    bool plain_;
     std::string carry_;
 };
 

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "commands.h"
+#include "fingerprints.h"
 #include "lock.h"
 #include "process.h"
 #include "progress.h"
@@ -150,6 +151,7 @@ int cmd_grade(const std::string& dir, const Selection& sel, unsigned jobs) {
     const Session& s = *o;
     const auto lock = lock_contest(s.layout, FileLock::EXCLUSIVE);
     if (!lock) return EXIT_CANNOT;
+    const FingerprintCall fingerprints(s.layout.fingerprints());
     name_not_contestants(s.layout);
     const auto units = chosen(s, sel);
     if (!units) return EXIT_CANNOT;
@@ -197,6 +199,7 @@ int cmd_unit(const std::string& dir, const std::string& contestant, const std::s
     const Session& s = *o;
     const auto lock = lock_contest(s.layout, FileLock::SHARED);
     if (!lock) return EXIT_CANNOT;
+    const FingerprintCall fingerprints(s.layout.fingerprints());
     Selection one = sel;
     one.contestants = {contestant};
     one.tasks = {task};
@@ -226,6 +229,7 @@ int cmd_results(const std::string& dir) {
     // Not beside a grading run, which is writing what is read here.
     const auto lock = lock_contest(o->layout, FileLock::EXCLUSIVE);
     if (!lock) return EXIT_CANNOT;
+    const FingerprintCall fingerprints(o->layout.fingerprints());
     name_not_contestants(o->layout);
     if (!publish(*o)) return interrupted() ? EXIT_INTERRUPTED : EXIT_CANNOT;
     return 0;

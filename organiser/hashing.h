@@ -1,8 +1,7 @@
-// A 64-bit fingerprint (FNV-1a) of bytes and files, for telling whether the
-// inputs of a unit of work changed since it was graded.
+// A fingerprint (XXH3-128) of pieces of bytes and of files, for telling
+// whether the inputs of a unit of work changed since it was graded.
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -14,12 +13,13 @@ public:
     void add(std::string_view bytes);
     // Each piece is added with its length, so that pieces cannot run together.
     void add_piece(std::string_view bytes);
-    // The file's bytes, or a mark of its absence or of a name that is no regular file.
+    // The file's fingerprint (fingerprints.h): its bytes', or a mark of its
+    // absence or of a name that is no regular file.
     void add_file(const std::filesystem::path& p);
     std::string hex() const;
 
 private:
-    uint64_t h_ = 1469598103934665603ULL;
+    std::string bytes_;  // what was added: pieces and the files' fingerprints, short
 };
 
 }  // namespace contest

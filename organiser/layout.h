@@ -7,6 +7,7 @@
 //   <contest>/results/                  ranking.csv, details.csv, results.json, results.html
 //   <contest>/.contest/                 the lock and the organiser's scratch space
 //   <contest>/.contest/units/<name>/<task>.unit   what contest recorded of a unit
+//   <contest>/.contest/fingerprints     the files' fingerprints, kept between calls
 //
 // Directories under contestants/ whose name begins with a dot are not
 // contestants; any other entry that is not a directory (a file, a symbolic
@@ -34,6 +35,7 @@ struct Layout {
     fs::path results() const { return root / "results"; }
     fs::path scratch() const { return root / ".contest"; }
     fs::path lock() const { return scratch() / "lock"; }
+    fs::path fingerprints() const { return scratch() / "fingerprints"; }
     // Kept apart from the contestant's directory, where a submission could plant one.
     fs::path unit_record(const std::string& contestant, const std::string& task) const;
 

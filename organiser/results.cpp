@@ -1,13 +1,13 @@
 #include "results.h"
 
 #include <algorithm>
-#include <fstream>
 #include <tuple>
 
 #include "codepages.h"
 #include "collation.h"
 #include "results_texts.h"
 #include "gradefile.h"
+#include "regular_file.h"
 #include "text_cells.h"
 #include "unit.h"
 
@@ -18,13 +18,12 @@ namespace {
 // The run record of a test, if the runner left one. Throws kit::RecordError
 // naming the file for one that is not a whole record.
 std::optional<kit::RunRecord> read_run_record(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes(65536, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<size_t>(in.gcount()));
     try {
-        return kit::parse_run_record(bytes);
+        const std::optional<std::string> bytes = kit::read_regular(p.string(), 65536);
+        if (!bytes) return std::nullopt;
+        return kit::parse_run_record(*bytes);
+    } catch (const kit::FileProblem& e) {
+        throw kit::RecordError(p.filename().string() + ": not a run record as the runner writes it: " + e.what());
     } catch (const kit::RecordError& e) {
         throw kit::RecordError(p.filename().string() + ": not a run record as the runner writes it: " + e.what());
     }

@@ -24,7 +24,8 @@ const char* const STANDARD_LINKS[][2] = {{"/proc/self/fd", "/dev/fd"},
 
 std::vector<std::string> bwrap_command(const std::string& bwrap, const std::string& kitrun, const std::string& work,
                                        const char* mode, const kit::RunLimits& limits, const std::string& program,
-                                       const std::vector<std::string>& args) {
+                                       const std::vector<std::string>& args, const std::string& input_from,
+                                       const std::string& input_at) {
     std::vector<std::string> a = {bwrap,
                                   "--unshare-user", "--disable-userns",
                                   "--unshare-pid", "--unshare-ipc", "--unshare-uts", "--unshare-net",
@@ -49,8 +50,9 @@ std::vector<std::string> bwrap_command(const std::string& bwrap, const std::stri
     a.insert(a.end(), {"--proc", "/proc", "--tmpfs", "/dev"});
     for (const char* d : DEVICES) a.insert(a.end(), {"--dev-bind", d, d});
     for (const auto& link : STANDARD_LINKS) a.insert(a.end(), {"--symlink", link[0], link[1]});
+    a.insert(a.end(), {"--bind", work, BOX});
+    if (!input_from.empty()) a.insert(a.end(), {"--ro-bind", input_from, input_at});
     a.insert(a.end(), {
-                       "--bind", work, BOX,
                        "--ro-bind", kitrun, STARTER,
                        // Nothing but the working directory is writable: not the root, not /dev.
                        "--remount-ro", "/", "--remount-ro", "/dev",

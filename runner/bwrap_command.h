@@ -14,7 +14,10 @@ inline constexpr int GO_FD = 4;                         // the runner's go to th
 inline constexpr int SECCOMP_FD = 6;                    // the system call filter, for bwrap only
 
 // mode: starter::START, PROBE or TOOL; program: its path inside; args: its
-// further arguments (TOOL only). bwrap loads the system call filter from SECCOMP_FD.
+// further arguments (TOOL only). bwrap loads the system call filter from
+// SECCOMP_FD. input_from, when given, is bound read-only at input_at inside
+// the working directory.
 std::vector<std::string> bwrap_command(const std::string& bwrap, const std::string& kitrun, const std::string& work,
                                        const char* mode, const kit::RunLimits& limits, const std::string& program,
-                                       const std::vector<std::string>& args = {});
+                                       const std::vector<std::string>& args = {}, const std::string& input_from = "",
+                                       const std::string& input_at = "");

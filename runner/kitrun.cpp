@@ -17,6 +17,7 @@
 #include "files.h"
 #include "kitrun_protocol.h"
 #include "record.h"
+#include "sandbox.h"
 #include "machine.h"
 #include "machine_options.h"
 #include "starter.h"
@@ -86,6 +87,7 @@ void remove_stale(const Options& o, const std::vector<int>& tests) {
 
 int run_all(const Options& o) {
     if (o.probe) {
+        forget_probe(o.machine.limits.slot);  // asked for: made, never taken from memory
         take_machine(o.machine.limits, o.machine.no_sandbox);
         return RAN;
     }
@@ -126,6 +128,8 @@ int run_all(const Options& o) {
         }
     } catch (const files::Error& e) {
         throw Stop{BAD_CONTEST, "in the contestant's directory: " + e.what};
+    } catch (const Unavailable& u) {
+        throw Stop{NO_SANDBOX, u.what};  // the probe taken from memory no longer holds
     }
     return RAN;
 }

@@ -59,6 +59,8 @@ namespace workspace {
 // <task>.exe (mode 0755); returns <task>.be opened for reading, the
 // program's standard input. Throws files::Error.
 Fd stock(const std::string& work, const RunFiles& files);
+// The program alone, for a run whose input is bound in (input_bind.h).
+void stock_program(const std::string& work, const RunFiles& files);
 
 // After the run, the output: the regular file <task>.ki the program left in
 // its working directory, else its standard output; anything else of that

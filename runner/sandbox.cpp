@@ -22,7 +22,9 @@
 #include "bwrap_command.h"
 #include "die_with_parent.h"
 #include "files.h"
+#include "input_bind.h"
 #include "kitrun_protocol.h"
+#include "probe_memory.h"
 #include "spool.h"
 #include "starter.h"
 #include "test_files.h"
@@ -85,7 +87,7 @@ class SandboxRunner : public Runner {
 public:
     SandboxRunner(const kit::RunLimits& limits, cgroup::Version version, std::string bwrap)
         : limits_(limits), version_(version), bwrap_(std::move(bwrap)),
-          slot_dir_(RUN_DIR + "/slot" + std::to_string(limits.slot)), work_(slot_dir_ + "/work"),
+          slot_dir_(RUN_DIR + "/slot" + std::to_string(limits.slot)), work_(slot_dir_ + "/work"), input_(slot_dir_ + "/input"),
           uid_(kit::SLOT_UID_BASE + static_cast<unsigned>(limits.slot)), filter_(syscall_filter()) {
         if (filter_.empty()) throw Unavailable{"cannot compile the system call filter with libseccomp"};
         // The runner's own mount namespace: the slot's mounts are seen by it
@@ -96,6 +98,11 @@ public:
         if (mount("kitrun", slot_dir_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "mode=0711") != 0)
             throw Unavailable{"cannot mount a tmpfs on " + slot_dir_ + ": " + sysfile::error_text()};
         make_dir(work_, 0700);
+        try {
+            files::write_file(input_, "");  // where a test input is bound
+        } catch (const files::Error& e) {
+            throw Unavailable{e.what};
+        }
         // kitrun itself, as the starter: a copy that the slot's uid can reach.
         kitrun_ = slot_dir_ + "/kitrun";
         try {
@@ -104,7 +111,12 @@ public:
         } catch (const files::Error& e) {
             throw Unavailable{"cannot copy kitrun into " + slot_dir_ + ": " + e.what};
         }
+        const std::string state = probe_memory::machine_state(bwrap_, static_cast<int>(version_));
+        if (probe_memory::remembered(RUN_DIR, limits_.slot, state)) return;
+        probe_memory::forget(RUN_DIR, limits_.slot);
         probe();
+        proven_ = true;
+        probe_memory::remember(RUN_DIR, limits_.slot, state);
     }
 
     bool sandboxed() const override { return true; }
@@ -114,11 +126,23 @@ public:
         struct stat in, prog;
         fstat(f.input, &in);
         fstat(f.program, &prog);
-        const uint64_t files = pages(static_cast<uint64_t>(in.st_size)) + pages(static_cast<uint64_t>(prog.st_size));
-        in_work(run, files, [&] {
-            Fd input = workspace::stock(work_, f);
+        // A bound input (input_bind.h) is memory of the run as a copy is, and
+        // takes no room in the working directory.
+        const uint64_t program_pages = pages(static_cast<uint64_t>(prog.st_size));
+        const uint64_t files = pages(static_cast<uint64_t>(in.st_size)) + program_pages;
+        InputBind bound;
+        const bool bind = files < limits_.memory_bytes() && bound.bind(f.input, input_);
+        in_work(run, files, bind ? program_pages : files, [&] {
+            Fd input;
+            if (bind) {
+                workspace::stock_program(work_, f);
+                input = bound.open_for_reading();
+            } else {
+                input = workspace::stock(work_, f);
+            }
             stdout_ = spool::make(f.spool_dir);
-            run_in_sandbox(starter::START, std::string(BOX) + "/" + kit::program_file(f.task), input.get(), files, run);
+            run_in_sandbox(starter::START, std::string(BOX) + "/" + kit::program_file(f.task), input.get(), files, run,
+                           {}, 0, bind ? input_ : "", std::string(BOX) + "/" + kit::work_input(f.task));
             note_full(run);
             workspace::take_output(work_, f.task, stdout_.get(), limits_, run);
         });
@@ -130,7 +154,7 @@ public:
         run.tool.work_dir = BOX;
         uint64_t files = 0;
         for (const auto& f : j.files_in) files += pages(static_cast<uint64_t>(lseek(f.second, 0, SEEK_END)));
-        in_work(run, files, [&] {
+        in_work(run, files, files, [&] {
             workspace::stock_tool(work_, j, uid_);
             stdout_ = spool::make(j.spool_dir);
             const std::vector<std::string> args(j.argv.begin() + 1, j.argv.end());
@@ -148,14 +172,15 @@ private:
     // files are memory of the run (the working directory is a tmpfs), copied
     // in by the runner outside its group: the group's limit leaves room for
     // them, or the run cannot start.
+    // room: what of the files takes room in the working directory.
     template <class Use>
-    void in_work(Run& run, uint64_t files, const Use& use) {
+    void in_work(Run& run, uint64_t files, uint64_t room, const Use& use) {
         if (files >= limits_.memory_bytes()) {
             run.evidence.files_fill_memory = true;
             return;
         }
         try {
-            mount_work(limits_.disk_bytes() + files + PAGE);
+            mount_work(limits_.disk_bytes() + room + PAGE);
             use();
         } catch (const files::Error& e) {
             run.evidence.sandbox_problem = e.what;
@@ -163,6 +188,19 @@ private:
             run.evidence.sandbox_problem = e.what;
         }
         umount2(work_.c_str(), MNT_DETACH);
+        settle(run);
+    }
+
+    // A run whose sandbox could not be made: the next kitrun of the slot
+    // probes; so does this one, when its probe was taken from memory and no
+    // run has made the sandbox yet: a machine that cannot sandbox stops the
+    // runner (Unavailable) before any result.
+    void settle(const Run& run) {
+        if (!run.evidence.sandbox_problem.empty()) {
+            probe_memory::forget(RUN_DIR, limits_.slot);
+            if (!proven_) probe();
+        }
+        proven_ = true;
     }
 
     void note_full(Run& run) const {
@@ -182,14 +220,17 @@ private:
     // True when bwrap itself failed: it ended before the sandbox was made,
     // after the runner's own steps had succeeded.
     // tool_args: the program's further arguments (a tool's); stderr_head: keep
-    // the first bytes of standard error, this many, in place of its tail.
+    // the first bytes of standard error, this many, in place of its tail;
+    // input_from, when given, is bound read-only at input_at.
     bool run_in_sandbox(const char* mode, const std::string& program, int input, uint64_t files, Run& run,
-                        const std::vector<std::string>& tool_args = {}, size_t stderr_head = 0) {
+                        const std::vector<std::string>& tool_args = {}, size_t stderr_head = 0,
+                        const std::string& input_from = "", const std::string& input_at = "") {
         Evidence& e = run.evidence;
         cgroup::Group group(version_, limits_, files);
 
         // Everything the child needs, made before the fork: it only makes system calls.
-        const std::vector<std::string> args = bwrap_command(bwrap_, kitrun_, work_, mode, limits_, program, tool_args);
+        const std::vector<std::string> args =
+            bwrap_command(bwrap_, kitrun_, work_, mode, limits_, program, tool_args, input_from, input_at);
         const Fd filter = filter_file(filter_);
         std::vector<char*> argv;
         for (const std::string& s : args) argv.push_back(const_cast<char*>(s.c_str()));
@@ -311,13 +352,17 @@ private:
     std::string bwrap_;
     std::string slot_dir_;
     std::string work_;
+    std::string input_;
     std::string kitrun_;
     unsigned uid_;
     std::string filter_;
     Fd stdout_;
+    bool proven_ = false;  // the sandbox was made by this runner: its probe, or a run
 };
 
 }  // namespace
+
+void forget_probe(int slot) { probe_memory::forget(RUN_DIR, slot); }
 
 std::unique_ptr<Runner> make_sandbox_runner(const kit::RunLimits& limits) {
     if (geteuid() != 0)

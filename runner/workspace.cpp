@@ -8,12 +8,16 @@
 
 namespace workspace {
 
+void stock_program(const std::string& work, const RunFiles& f) {
+    lseek(f.program, 0, SEEK_SET);
+    files::copy_to(f.program, work + "/" + kit::program_file(f.task), 0755, UINT64_MAX);
+}
+
 Fd stock(const std::string& work, const RunFiles& f) {
     const std::string input = work + "/" + kit::work_input(f.task);
     lseek(f.input, 0, SEEK_SET);
-    lseek(f.program, 0, SEEK_SET);
     files::copy_to(f.input, input, 0644, UINT64_MAX);
-    files::copy_to(f.program, work + "/" + kit::program_file(f.task), 0755, UINT64_MAX);
+    stock_program(work, f);
     Fd in(open(input.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (!in) throw files::Error{input + ": cannot be opened"};
     return in;

@@ -7,7 +7,7 @@
 //   fork-bomb | flood | fill A | read PATH | connect PORT A |
 //   write-outside A | link TARGET | background A | raise-limits A |
 //   segv | exit A CODE | key-store A | key-fetch | hold MIB A |
-//   pty A | kill-starter
+//   pty A | kill-starter | change-input A
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <linux/keyctl.h>
@@ -15,6 +15,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -133,6 +134,14 @@ int main() {
         return answer_if(can_create("/escape") || can_create("/tmp/escape") || can_create("/usr/escape") ||
                              can_create("/dev/escape") || can_create("/etc/escape") || can_create("../escape"),
                          a);
+    if (mode == "change-input") {  // through its name or its standard input
+        bool changed = chmod("alpha.be", 0666) == 0 || truncate("alpha.be", 0) == 0;
+        for (const char* name : {"alpha.be", "/proc/self/fd/0"}) {
+            const int fd = open(name, O_WRONLY | O_APPEND);
+            changed = changed || (fd >= 0 && write(fd, "x", 1) == 1);
+        }
+        return answer_if(changed, a);
+    }
     if (mode == "link") return symlink(a.c_str(), "alpha.ki") == 0 ? 0 : 1;
     if (mode == "background") {
         if (fork() == 0) {
