@@ -1,7 +1,8 @@
 // docs/reference.md against the definitions the programs use: its tables of
 // run limits, outcome codes, exit statuses, unit and task states, run-record
 // fields, the checkers' catalogue and contest.toml's keys must say what the
-// code says, so a change to either fails here until both agree.
+// code says, so a change to either fails here until both agree. The
+// organiser's guide's complete contest.toml must be one contest reads.
 #ifndef _WIN32
 
 #include <gtest/gtest.h>
@@ -29,12 +30,14 @@ namespace {
 namespace fs = std::filesystem;
 using Row = std::vector<std::string>;
 
-std::string reference() {
-    std::ifstream in(fs::path(KIT_SOURCE_DIR) / "docs" / "reference.md", std::ios::binary);
+std::string document(const char* name) {
+    std::ifstream in(fs::path(KIT_SOURCE_DIR) / "docs" / name, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
+
+std::string reference() { return document("reference.md"); }
 
 std::string trim(std::string s) {
     s.erase(std::remove(s.begin(), s.end(), '`'), s.end());
@@ -240,6 +243,17 @@ TEST_F(ConfigKeys, CompilerAndCheckerLimitsDefaultsAndRanges) {
                                       r.at(0) + " = 0 }\n");
         EXPECT_TRUE(m.ends_with("must be a whole number from " + r.at(2))) << m;
     }
+}
+
+TEST_F(ConfigKeys, TheGuidesCompleteExampleIsAccepted) {
+    const std::string guide = document("organiser-guide.md");
+    const size_t section = guide.find("## contest.toml, field by field");
+    ASSERT_NE(section, std::string::npos);
+    const size_t from = guide.find("```toml\n", section), to = guide.find("```\n", from + 8);
+    ASSERT_NE(to, std::string::npos);
+    const std::string example = guide.substr(from + 8, to - from - 8);
+    EXPECT_NE(example.find("[languages."), std::string::npos);
+    EXPECT_EQ(refusal(example), "");
 }
 
 }  // namespace
