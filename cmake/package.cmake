@@ -1,12 +1,18 @@
-# cmake --install: every program of the kit into bin/, the README and the
-# licence (as copyright) into the documentation directory. cpack -G DEB: the
-# same as a Debian package.
+# cmake --install: every program of the kit into bin/, its manual pages into
+# man/man1/, the README, the guides, the reference and the licence (as
+# copyright) into the documentation directory. cpack -G DEB: the same as a
+# Debian package.
 include(GNUInstallDirs)
 set(KIT_PACKAGE_NAME evaluation-kit)
 
 get_property(kit_programs GLOBAL PROPERTY KIT_PROGRAMS)
 install(TARGETS ${kit_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${KIT_PACKAGE_NAME})
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/docs/organiser-guide.md ${CMAKE_CURRENT_SOURCE_DIR}/docs/reference.md
+              ${CMAKE_CURRENT_SOURCE_DIR}/docs/developer-guide.md ${CMAKE_CURRENT_SOURCE_DIR}/docs/ranking.png
+              ${CMAKE_CURRENT_SOURCE_DIR}/docs/contestant.png ${CMAKE_CURRENT_SOURCE_DIR}/docs/printed.png
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${KIT_PACKAGE_NAME}/docs)
+include(${CMAKE_CURRENT_LIST_DIR}/manpages.cmake)
 # The licence, as the package's copyright file.
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${KIT_PACKAGE_NAME}
         RENAME copyright)

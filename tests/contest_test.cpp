@@ -468,15 +468,20 @@ TEST(ContestGrade, ResultsAreRewrittenAsUnitsFinish) {
     k.program("b-later", "answer", "sleep 3; cat");  // ends after the first rewrite is due
     k.program("c-slow", "answer", "sleep 5; cat");
     const pid_t pid = start_grade(k, "2");
-    std::string seen;
-    for (int i = 0; i < 400 && !k.exists("k/contestants/c-slow/answer.unit"); ++i) {
-        if (k.exists("k/results/results.json")) seen = k.get("k/results/results.json");
-        if (seen.find("\"provisional\": true") != std::string::npos) break;
+    // Both files of one rewrite say provisional, before the slow unit ends.
+    const std::string slow = "k/.contest/units/c-slow/answer.unit";
+    std::string json, html;
+    for (int i = 0; i < 400 && !k.exists(slow); ++i) {
+        json = k.exists("k/results/results.json") ? k.get("k/results/results.json") : "";
+        html = k.exists("k/results/results.html") ? k.get("k/results/results.html") : "";
+        if (json.find("\"provisional\": true") != std::string::npos &&
+            html.find("<p class=\"provisional\">") != std::string::npos)
+            break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    EXPECT_FALSE(k.exists("k/contestants/c-slow/answer.unit")) << "the slow unit ended before any provisional results";
-    EXPECT_NE(seen.find("\"provisional\": true"), std::string::npos) << seen;
-    EXPECT_NE(k.get("k/results/results.html").find("<p class=\"provisional\">"), std::string::npos);
+    EXPECT_FALSE(k.exists(slow)) << "the slow unit ended before any provisional results";
+    EXPECT_NE(json.find("\"provisional\": true"), std::string::npos) << json;
+    EXPECT_NE(html.find("<p class=\"provisional\">"), std::string::npos);
     int status = 0;
     waitpid(pid, &status, 0);
     EXPECT_EQ(WEXITSTATUS(status), 0) << k.get("grade.log");
@@ -688,7 +693,7 @@ TEST(ContestGrade, AnInterruptedRunKeepsFinishedUnitsAndItsResultsSayProvisional
     k.program("b-slow", "answer", "sleep 10; cat");
     const pid_t pid = start_grade(k, "1");
     // Once the fast unit is recorded, the slow one is running.
-    for (int i = 0; i < 200 && !k.exists("k/contestants/a-fast/answer.unit"); ++i)
+    for (int i = 0; i < 200 && !k.exists("k/.contest/units/a-fast/answer.unit"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     kill(-pid, SIGINT);
@@ -697,7 +702,7 @@ TEST(ContestGrade, AnInterruptedRunKeepsFinishedUnitsAndItsResultsSayProvisional
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 130);
     EXPECT_TRUE(k.exists("k/contestants/a-fast/answer.grd"));
-    EXPECT_FALSE(k.exists("k/contestants/b-slow/answer.unit")) << k.get("grade.log") << k.get("k/contestants/b-slow/answer.unit");
+    EXPECT_FALSE(k.exists("k/.contest/units/b-slow/answer.unit")) << k.get("grade.log");
     // Results written while it went on stay, and say they are provisional.
     if (k.exists("k/results")) {
         EXPECT_NE(k.get("k/results/results.json").find("\"provisional\": true"), std::string::npos);
