@@ -1,31 +1,21 @@
 #include "run_record.h"
 
+#include "json_fields.h"
+
 namespace kit {
 
 namespace {
 
 using json = nlohmann::json;
 
-const json& member(const json& j, const char* key) {
-    if (!j.contains(key)) throw RecordError(std::string("no \"") + key + "\"");
-    return j.at(key);
-}
-
 template <class T>
 T value(const json& j, const char* key) {
-    const json& v = member(j, key);
-    const bool fits = std::is_same_v<T, bool> ? v.is_boolean()
-                      : std::is_same_v<T, std::string> ? v.is_string()
-                      : std::is_unsigned_v<T> ? v.is_number_unsigned()
-                                               : v.is_number_integer();
-    if (!fits) throw RecordError(std::string("\"") + key + "\" has a value of the wrong type");
-    return v.get<T>();
+    return required<RecordError, T>(j, key);
 }
 
 template <class T>
 std::optional<T> optional_value(const json& j, const char* key) {
-    if (member(j, key).is_null()) return std::nullopt;
-    return value<T>(j, key);
+    return nullable<RecordError, T>(j, key);
 }
 
 }  // namespace
@@ -50,10 +40,10 @@ RunRecord parse_run_record(std::string_view bytes) {
     r.peak_memory_kib = optional_value<int64_t>(j, "peak_memory_kib");
     r.exit_status = optional_value<int>(j, "exit_status");
     r.signal = optional_value<int>(j, "signal");
-    const json& output = member(j, "output");
+    const json& output = required<RecordError, json>(j, "output");
     r.output_from = optional_value<std::string>(output, "from");
     r.output_bytes = value<uint64_t>(output, "bytes");
-    const json& limits = member(j, "limits");
+    const json& limits = required<RecordError, json>(j, "limits");
     for (const LimitSpec& l : LIMITS) r.limits.*l.field = value<int64_t>(limits, l.key);
     r.sandbox = value<bool>(j, "sandbox");
     r.stderr_tail = value<std::string>(j, "stderr");

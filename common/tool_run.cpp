@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "json_fields.h"
+
 namespace kit {
 
 namespace {
@@ -12,18 +14,12 @@ json optional_number(const std::optional<int64_t>& v) { return v ? json(*v) : js
 
 template <class T>
 T field(const json& j, const char* key) {
-    if (!j.contains(key)) throw ToolRecordError(std::string("no \"") + key + "\"");
-    try {
-        return j.at(key).get<T>();
-    } catch (const json::exception&) {
-        throw ToolRecordError(std::string("\"") + key + "\" has a value of the wrong type");
-    }
+    return required<ToolRecordError, T>(j, key);
 }
 
 template <class T>
 std::optional<T> optional_field(const json& j, const char* key) {
-    if (j.contains(key) && j.at(key).is_null()) return std::nullopt;
-    return field<T>(j, key);
+    return nullable<ToolRecordError, T>(j, key);
 }
 
 }  // namespace
