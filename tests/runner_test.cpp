@@ -710,7 +710,8 @@ TEST(Runner, StandardOutputIsNotKeptInMemory) {
     c.put("c/alpha.exe", "#!/bin/sh\nexec head -c 200000000 /dev/zero\n");
     const e2e::Result r =
         c.run("/bin/sh", {"-c", "echo $$ > \"$0\"/cgroup.procs && exec \"$@\"", group, e2e::program("kitrun"),
-                          "--memory-mib", "64", "--output-kib", "1048576", "--slot", std::to_string(SPOOL_SLOT),
+                          "--memory-mib", "64", "--output-kib", "1048576", "--cpu-ms",
+                          std::to_string(e2e::scaled_ms(10000)), "--slot", std::to_string(SPOOL_SLOT),
                           "tests", "c", "alpha"});
     fs::remove(group, ec);
     ASSERT_EQ(r.status, 0) << r.err;
