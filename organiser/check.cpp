@@ -9,8 +9,10 @@
 #include "checker_catalog.h"
 #include "codepages.h"
 #include "commands.h"
+#include "compiler_check.h"
 #include "gradefile.h"
 #include "kitrun_protocol.h"
+#include "languages.h"
 #include "lock.h"
 #include "process.h"
 #include "results.h"
@@ -63,6 +65,7 @@ public:
     std::vector<std::string> run() {
         problems_ = s_.structure_problems();
         for (const std::string& p : s_.layout.not_contestants(false)) problems_.push_back(p);
+        for (const std::string& p : compiler_problems(s_)) problems_.push_back(p);
         if (s_.description.fault) return problems_;
         for (const TaskConfig& t : s_.config.tasks) {
             const ContestTask* b = s_.description.find(t.name);
@@ -194,8 +197,7 @@ private:
         const Unit u = trial(t, b, dir);
         // A source of one of the contest's languages is compiled as a contestant's; anything else is the program.
         const std::string name = program.filename().string();
-        const bool source = std::any_of(t.compiling.languages.begin(), t.compiling.languages.end(),
-                                        [&](const Language& l) { return l.source_for(t.name) == name; });
+        const bool source = language_of(t.compiling, t.name, name) != nullptr;
         copy_over(program, source ? u.dir / name : u.program());
         if (!source)
             fs::permissions(u.program(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |

@@ -191,5 +191,35 @@ TEST(ContestSources, HostileSourcesAreCompileErrorsOrProblemsOfTheirUnit) {
     EXPECT_NE(k.get("k/results/ranking.csv").find("\"both\",2,2,2"), std::string::npos) << "the source is graded, not the exe";
 }
 
+// contest check names each program of a language in use that cannot be
+// run, with its line and key and what uses it; a language nobody uses is let be.
+TEST(ContestSources, CheckNamesACompilerThatCannotBeRun) {
+    Sources k;
+    k.put("bin/plain", "#!/bin/sh\n");  // mode 0644
+    k.make_dir("bin/dir");
+    k.put("k/contest.toml", "[languages.rust]\nsource = \"{task}.rs\"\ncompile = [\"/nonexistent/rustc\", \"{source}\"]\n"
+                            "[languages.go]\nsource = \"{task}.go\"\ncompile = [\"" + k.path("bin/plain") + "\", \"{source}\"]\n"
+                            "[languages.pascal]\nsource = \"{task}.pas\"\ncompile = [\"" + k.path("bin/dir") + "\", \"{source}\"]\n"
+                            "[languages.lua]\nsource = \"{task}.lua\"\ncompile = [\"/bin/true\"]\n"
+                            "run = [\"/nonexistent/lua\"]\n"
+                            "[tasks.answer]\nchecker = \"chk_answer\"\nmodel = \"answer.rs\"\n");
+    k.put("k/answer.rs", "fn main() {}\n");
+    for (const char* who : {"ann", "bob", "cyd", "dan"}) k.put(std::string("k/contestants/") + who + "/answer.go", "package main\n");
+    k.put("k/contestants/eve/answer.lua", "print(1)\n");
+    k.put("k/contestants/dan/answer.lua", "print(1)\n");  // not compiled: go comes first
+    const e2e::Result r = k.run(CONTEST, {"check", k.path("k")});
+    EXPECT_EQ(r.status, 1);
+    for (const std::string& line :
+         {std::string("contest.toml: line 3: languages.rust.compile: /nonexistent/rustc: no such file; it compiles the model "
+                      "solution of task answer\n"),
+          "contest.toml: line 6: languages.go.compile: " + k.path("bin/plain") +
+              ": not executable by every user (the sandbox runs it as an unprivileged one); it compiles ann/answer, "
+              "bob/answer, cyd/answer and 1 more\n",
+          std::string("contest.toml: line 13: languages.lua.run: /nonexistent/lua: no such file; it runs eve/answer\n")})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
+    EXPECT_EQ(r.out.find("pascal"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("languages.cpp"), std::string::npos) << r.out;
+}
+
 }  // namespace
 #endif
