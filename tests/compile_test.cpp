@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "compile_log.h"
 #include "e2e.h"
 #include "tool_run.h"
 
@@ -189,6 +190,49 @@ TEST(ContestSources, HostileSourcesAreCompileErrorsOrProblemsOfTheirUnit) {
         EXPECT_EQ(rec.find("std::cout"), std::string::npos) << c.who << " read another contestant's source: " << rec;
     }
     EXPECT_NE(k.get("k/results/ranking.csv").find("\"both\",2,2,2"), std::string::npos) << "the source is graded, not the exe";
+}
+
+// ---- the compiler's messages -------------------------------------------------
+
+// No path of the grading machine reaches the contestant: the working
+// directory goes, any other absolute path keeps its last name.
+TEST(CompileLog, KeepsNoPathOfTheMachine) {
+    const struct {
+        const char *work, *said, *shown;
+    } cases[] = {
+        {"/box", "/box/answer.cpp:2:45: error: no\n", "answer.cpp:2:45: error: no\n"},
+        {"/box", "In file included from /usr/include/c++/12/vector:64,\n                 from /box/answer.cpp:1:\n",
+         "In file included from vector:64,\n                 from answer.cpp:1:\n"},
+        {"/box", "/usr/include/c++/12/bits/stl_vector.h:1276:7: note: candidate\n", "stl_vector.h:1276:7: note: candidate\n"},
+        {"/tmp/kitrun.Ab1/work", "/tmp/kitrun.Ab1/work/answer.c:1:1: error\n", "answer.c:1:1: error\n"},
+        {"/box", "/usr/bin/ld: /usr/lib/gcc/x86_64-linux-gnu/12/../../../x86_64-linux-gnu/crt1.o: in function `_start':\n",
+         "ld: crt1.o: in function `_start':\n"},
+        {"/box", "  File \"/usr/lib/python3.11/py_compile.py\", line 144\n", "  File \"py_compile.py\", line 144\n"},
+        {"/box", "note: \xE2\x80\x98/opt/k\xC3\xB6z/x.h\xE2\x80\x99 here\n", "note: \xE2\x80\x98x.h\xE2\x80\x99 here\n"},
+        {"/box", "libc.a(/build/glibc/x.o): (/usr/include) [/a/b]\n", "libc.a(x.o): (include) [b]\n"},
+        // Code quoted from a source, and relative paths, stay as they are.
+        {"/box", "    2 |   return a /b / 2; // c/d /* e */\n", "    2 |   return a /b / 2; // c/d /* e */\n"},
+        {"/box", "sub/dir/x.h:1:1: error\n", "sub/dir/x.h:1:1: error\n"},
+    };
+    for (const auto& c : cases) {
+        kit::ToolResult r;
+        r.work_dir = c.work;
+        r.stderr_head = c.said;
+        EXPECT_EQ(contest::compile_log(r), c.shown) << c.said;
+    }
+}
+
+// The compiler's notes that point into the system's headers, from a real compile.
+TEST(ContestSources, ACompileErrorNamesNoSystemHeadersPath) {
+    Sources k;
+    k.put("k/contestants/ann/answer.cpp", "#include <vector>\nint main() { std::vector<int> v; v.push_back(\"x\", 1); }\n");
+    const e2e::Result r = k.grade();
+    ASSERT_NE(r.out.find("ann/answer: compile error"), std::string::npos) << r.out << r.err;
+    const std::string rec = k.unit("ann");
+    EXPECT_NE(rec.find("answer.cpp:2:45: error:"), std::string::npos) << rec;
+    EXPECT_NE(rec.find("stl_vector.h:"), std::string::npos) << rec;
+    EXPECT_EQ(rec.find("/usr/"), std::string::npos) << rec;
+    EXPECT_EQ(rec.find("/box"), std::string::npos) << rec;
 }
 
 // contest check names each program of a language in use that cannot be
