@@ -81,7 +81,7 @@ struct CheckerLimits {
     int64_t cpu_ms = 10000;
     int64_t wall_ms = 30000;
     int64_t memory_mib = 1024;
-    int64_t output_kib = 1024;  // each file it writes: standard output, standard error, its feedback
+    int64_t output_kib = 1024;  // standard output, standard error (its first 64 KiB tell), what it writes (its feedback)
 };
 
 struct TaskConfig {
