@@ -9,8 +9,10 @@
 #include "checker_catalog.h"
 #include "codepages.h"
 #include "commands.h"
+#include "compiler_check.h"
 #include "gradefile.h"
 #include "kitrun_protocol.h"
+#include "languages.h"
 #include "lock.h"
 #include "process.h"
 #include "results.h"
@@ -63,6 +65,7 @@ public:
     std::vector<std::string> run() {
         problems_ = s_.structure_problems();
         for (const std::string& p : s_.layout.not_contestants(false)) problems_.push_back(p);
+        for (const std::string& p : compiler_problems(s_)) problems_.push_back(p);
         if (s_.description.fault) return problems_;
         for (const TaskConfig& t : s_.config.tasks) {
             const ContestTask* b = s_.description.find(t.name);
@@ -120,12 +123,16 @@ private:
         return dir / kit::contestant_output(t.name, n);
     }
 
-    // The runner slot an organiser's checker runs on (as its uid), held until
-    // the check ends; a kit checker needs none.
-    int checker_slot(const TaskConfig& t) {
-        if (!t.protocol) return 0;
+    // A unit's work on the reference outputs. An organiser's checker runs on
+    // a runner slot held until the check ends, its lock handed to kitrun; a
+    // kit checker needs none.
+    UnitWork checking(const TaskConfig& t, const Unit& u) {
+        UnitWork w(u, u.dir);
+        if (!t.protocol) return w;
         if (!checker_slot_) checker_slot_.emplace(take_slot());
-        return checker_slot_->number;
+        w.slot = checker_slot_->number;
+        w.runner_locks = {checker_slot_->lock.fd()};
+        return w;
     }
 
     // Each reference output, given to the checker as the contestant's output,
@@ -138,7 +145,7 @@ private:
             put(dir / kit::time_file(t.name, n), kit::time_file_bytes({0, outcome::OK}));
         }
         const Unit u = trial(t, b, dir);
-        UnitWork w(u, u.dir, {}, checker_slot(t));
+        UnitWork w = checking(t, u);
         run_steps(w, CHECKING_STEPS);
         if (!w.grades) {
             reference_crash(t, b, u, w);
@@ -164,7 +171,7 @@ private:
         for (int n = 1; n <= b.tests; ++n) fs::remove(output_in(u.dir, t, n));
         for (int n = 1; n <= b.tests; ++n) {
             copy_over(test_file(t, n, kit::reference_output), output_in(u.dir, t, n));
-            UnitWork w(u, u.dir, {}, checker_slot(t));
+            UnitWork w = checking(t, u);
             run_steps(w, CHECKING_STEPS);
             if (!w.grades) {
                 problems_.push_back(s_.layout.shown(test_file(t, n, kit::reference_output)) + " or " +
@@ -190,8 +197,7 @@ private:
         const Unit u = trial(t, b, dir);
         // A source of one of the contest's languages is compiled as a contestant's; anything else is the program.
         const std::string name = program.filename().string();
-        const bool source = std::any_of(t.compiling.languages.begin(), t.compiling.languages.end(),
-                                        [&](const Language& l) { return l.source_for(t.name) == name; });
+        const bool source = language_of(t.compiling, t.name, name) != nullptr;
         copy_over(program, source ? u.dir / name : u.program());
         if (!source)
             fs::permissions(u.program(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |

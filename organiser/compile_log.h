@@ -14,6 +14,8 @@ inline constexpr std::size_t COMPILE_LOG_BYTES = 4096;
 
 // The compiler's standard error then standard output, its working directory
 // removed from every path ("/box/answer.cpp:3:1: ..." reads "answer.cpp:3:1: ..."),
+// any other absolute path cut to its last name ("/usr/include/c++/12/bits/stl_vector.h:1125:7:
+// note: ..." reads "stl_vector.h:1125:7: note: ..."),
 // cut to COMPILE_LOG_LINES lines and COMPILE_LOG_BYTES bytes ("..." marks a cut).
 std::string compile_log(const kit::ToolResult& r);
 

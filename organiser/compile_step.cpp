@@ -6,11 +6,10 @@
 #include <fstream>
 
 #include "compile_log.h"
-#include "kitrun_protocol.h"
 #include "languages.h"
 #include "regular_file.h"
 #include "submission.h"
-#include "tool_run.h"
+#include "tool_call.h"
 #include "unit_steps.h"
 
 namespace contest {
@@ -21,12 +20,6 @@ namespace fs = std::filesystem;
 
 constexpr std::uintmax_t MAX_SOURCE = 1 << 20;  // a source above this is refused unread
 constexpr const char* COMPILE_RECORD = ".compile.json";
-
-std::vector<std::string> limit_args(const kit::RunLimits& limits) {
-    std::vector<std::string> args;
-    for (const kit::LimitSpec& l : kit::LIMITS) args.insert(args.end(), {l.option, std::to_string(limits.*l.field)});
-    return args;
-}
 
 void add_problem(UnitWork& w, const std::string& what) {
     if (!what.empty()) w.record.problem += (w.record.problem.empty() ? "" : "; ") + what;
@@ -106,18 +99,11 @@ bool compile(UnitWork& w) {
     req.files_in = {{source, w.file(source).string()}};
     if (l.run.empty()) req.files_out = {{program, w.file(program).string()}};
     req.record = w.file(COMPILE_RECORD).string();
-    const Finished f = run_program(kit::tool_command(w.runner, limit_args(u.task->compiling.limits), w.slot,
-                                                     u.no_sandbox, req),
-                                   w.work.string(), KEEP_OUTPUT, w.runner_locks);
-    if (cut_short(w, f)) return false;
-    if (f.status != kitrun_exit::RAN) return stop(w, "compiling " + source + ": " + runner_problem(f));
-    kit::ToolResult r;
-    try {
-        r = kit::parse_tool_result(kit::read_regular(req.record, 1 << 20, platform::Links::REFUSE).value_or(""));
-    } catch (const std::exception& e) {
-        return stop(w, "compiling " + source + ": the runner's record: " + e.what());
-    }
-    fs::remove(req.record, ec);
+    const ToolCall call =
+        call_tool({w.runner, u.task->compiling.limits, w.slot, w.runner_locks, w.work.string(), u.no_sandbox}, req);
+    if (cut_short(w, call.kitrun)) return false;
+    if (!call.result) return stop(w, "compiling " + source + ": " + call.problem);
+    const kit::ToolResult& r = *call.result;
     if (!r.ok()) return compile_error(w, source, compile_failure(r), compile_log(r));
     if (l.run.empty() && r.taken.empty())
         return compile_error(w, source, "the compiler left no program " + program, compile_log(r));

@@ -57,6 +57,7 @@ struct Language {
     std::vector<std::string> compile;  // argv[0] an absolute path
     std::vector<std::string> run;      // an interpreter and at most one argument; empty for a compiled program
     int line = 0;                      // of its table in contest.toml; 0 for a shipped default
+    int compile_line = 0, run_line = 0;  // of its compile and run keys; 0 for a shipped default
 
     // The source's file name for the task.
     std::string source_for(const std::string& task) const;
@@ -80,7 +81,7 @@ struct CheckerLimits {
     int64_t cpu_ms = 10000;
     int64_t wall_ms = 30000;
     int64_t memory_mib = 1024;
-    int64_t output_kib = 1024;  // each file it writes: standard output, standard error, its feedback
+    int64_t output_kib = 1024;  // standard output, standard error (its first 64 KiB tell), what it writes (its feedback)
 };
 
 struct TaskConfig {

@@ -105,8 +105,10 @@ private:
                     fail(value, at, "must name a file of the contestant's directory after the task, like \"{task}.cpp\"");
             } else if (k == "compile") {
                 l.compile = command(value, at);
+                l.compile_line = static_cast<int>(value.source().begin.line);
             } else if (k == "run") {
                 l.run = command(value, at);
+                l.run_line = static_cast<int>(value.source().begin.line);
                 if (l.run.size() > 2) fail(value, at, "an interpreter and at most one argument of it");
             } else {
                 fail(value, at, "unknown key (expected source, compile or run)");
@@ -132,9 +134,9 @@ CompileConfig default_compiling() {
     CompileConfig c;
     c.limits = compile_limits();
     c.languages = {
-        {"c", "{task}.c", {"/usr/bin/gcc", "-std=gnu17", "-O2", "-static", "-o", "{program}", "{source}", "-lm"}, {}, 0},
-        {"cpp", "{task}.cpp", {"/usr/bin/g++", "-std=c++20", "-O2", "-static", "-o", "{program}", "{source}"}, {}, 0},
-        {"python", "{task}.py", {"/usr/bin/python3", "-m", "py_compile", "{source}"}, {"/usr/bin/python3"}, 0},
+        {"c", "{task}.c", {"/usr/bin/gcc", "-std=gnu17", "-O2", "-static", "-o", "{program}", "{source}", "-lm"}, {}, 0, 0, 0},
+        {"cpp", "{task}.cpp", {"/usr/bin/g++", "-std=c++20", "-O2", "-static", "-o", "{program}", "{source}"}, {}, 0, 0, 0},
+        {"python", "{task}.py", {"/usr/bin/python3", "-m", "py_compile", "{source}"}, {"/usr/bin/python3"}, 0, 0, 0},
     };
     return c;
 }
@@ -142,6 +144,12 @@ CompileConfig default_compiling() {
 CompileConfig read_compiling(const toml::table& top, const std::string& shown) { return LanguageReader(shown).read(top); }
 
 std::string as_argument(const std::string& name) { return !name.empty() && name.front() == '-' ? "./" + name : name; }
+
+const Language* language_of(const CompileConfig& c, const std::string& task, const std::string& file_name) {
+    for (const Language& l : c.languages)
+        if (l.source_for(task) == file_name) return &l;
+    return nullptr;
+}
 
 std::vector<std::string> compile_argv(const Language& l, const std::string& source, const std::string& program) {
     std::vector<std::string> argv = l.compile;

@@ -25,6 +25,9 @@ CompileConfig read_compiling(const toml::table& top, const std::string& shown);
 // A name as the compiler is given it: one that begins with a dash gets "./" before it.
 std::string as_argument(const std::string& name);
 
+// The language whose source for the task has this file name, if any.
+const Language* language_of(const CompileConfig& c, const std::string& task, const std::string& file_name);
+
 // The compile command with {source} and {program} put in.
 std::vector<std::string> compile_argv(const Language& l, const std::string& source, const std::string& program);
 

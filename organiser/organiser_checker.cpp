@@ -1,25 +1,17 @@
 #include "organiser_checker.h"
 
-#include <fcntl.h>
-#include <grp.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <string.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 
 #include "codepages.h"
-#include "die_with_parent.h"
-#include "kitrun_protocol.h"
 #include "regular_file.h"
-#include "uid_sweep.h"
+#include "tool_call.h"
 #include "unit_steps.h"
 
 namespace contest {
@@ -28,10 +20,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The first bytes of a message file are all that is read of it.
+// The first bytes of a message are all that is read of it.
 constexpr size_t MESSAGE_BYTES = 4096;
-
-std::string error_text() { return strerror(errno); }
+constexpr const char* PROGRAM = "checker";
+constexpr const char* RECORD = "record.json";
+// The checker's processes at once, as for a contestant's program.
+constexpr int64_t CHECKER_PROCESSES = 64;
 
 // The first bytes of a file the checker wrote (never through a link, never a FIFO); empty when there is none.
 std::string first_bytes(const std::string& path) {
@@ -48,41 +42,68 @@ std::string first_bytes(const std::string& path) {
     return bytes;
 }
 
-int make_file(const std::string& path, int flags) {
-    const int fd = open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) throw std::runtime_error(path + ": " + error_text());
-    return fd;
+// kitrun's limits for the checker. What it writes into its working
+// directory (its feedback) is bounded by its output limit too.
+kit::RunLimits run_limits(const CheckerLimits& l) {
+    kit::RunLimits r = kit::RunLimits::defaults();
+    r.cpu_ms = l.cpu_ms;
+    r.wall_ms = l.wall_ms;
+    r.memory_mib = l.memory_mib;
+    r.output_kib = l.output_kib;
+    r.disk_kib = l.output_kib;
+    r.processes = CHECKER_PROCESSES;
+    return r;
 }
 
-// Sets the checker's limits on the calling process, between fork and exec.
-bool apply_limits(const CheckerLimits& l) {
-    const auto set = [](int resource, rlim_t soft, rlim_t hard) {
-        const struct rlimit r = {soft, hard};
-        return setrlimit(resource, &r) == 0;
-    };
-    const rlim_t cpu_s = static_cast<rlim_t>((l.cpu_ms + 999) / 1000);
-    const rlim_t memory = static_cast<rlim_t>(l.memory_mib) << 20, output = static_cast<rlim_t>(l.output_kib) << 10;
-    return set(RLIMIT_CPU, cpu_s, cpu_s + 1) && set(RLIMIT_AS, memory, memory) && set(RLIMIT_FSIZE, output, output) &&
-           set(RLIMIT_CORE, 0, 0) && set(RLIMIT_NPROC, 64, 64) && set(RLIMIT_NOFILE, 64, 64);
-}
-
-// Waits for the child until the wall time limit, then kills its process group.
-int wait_until(pid_t child, int64_t wall_ms, bool& exceeded) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wall_ms);
-    int st = 0;
-    for (;;) {
-        const pid_t r = waitpid(child, &st, WNOHANG);
-        if (r == child || (r < 0 && errno != EINTR)) return st;
-        if (std::chrono::steady_clock::now() >= deadline) {
-            exceeded = true;
-            kill(-child, SIGKILL);
-            while (waitpid(child, &st, 0) < 0 && errno == EINTR) {
-            }
-            return st;
-        }
-        const struct timespec pause = {0, 5000000};
-        nanosleep(&pause, nullptr);
+// The protocol's command line: testlib's checker reads the three files,
+// Kattis's validator the contestant's output on standard input.
+kit::ToolRequest request(const CheckerCall& call, const CheckerScratch& scratch) {
+    kit::ToolRequest r;
+    const auto in = [&](const char* name) { r.files_in.push_back({name, scratch.file(name)}); };
+    in(PROGRAM);
+    in("input");
+    in("answer");
+    r.argv = {PROGRAM, "input"};
+    if (call.protocol == Protocol::TESTLIB) {
+        in("output");
+        r.argv.insert(r.argv.end(), {"output", "answer"});
+    } else {
+        r.stdin_file = scratch.file("output");
+        r.feedback_dir = scratch.file(kit::TOOL_FEEDBACK_DIR);
+        r.argv.insert(r.argv.end(), {"answer", std::string(kit::TOOL_FEEDBACK_DIR) + "/"});
     }
+    r.argv.insert(r.argv.end(), call.args.begin(), call.args.end());
+    r.record = scratch.file(RECORD);
+    return r;
+}
+
+// Standard error beyond the output limit, as far as kitrun kept it to tell.
+bool stderr_over(const kit::ToolResult& r, const CheckerLimits& l) {
+    const uint64_t limit = static_cast<uint64_t>(l.output_kib) << 10;
+    return r.stderr_head.size() > limit || (r.stderr_cut && r.stderr_head.size() >= limit);
+}
+
+// How the checker ended, from kitrun's record.
+void read_end(const kit::ToolResult& r, const CheckerLimits& limits, CheckerEnd& end) {
+    switch (r.code) {
+        case outcome::TIME_LIMIT:
+        case outcome::WALL_LIMIT:
+        case outcome::MEMORY_LIMIT:
+        case outcome::OUTPUT_LIMIT:
+            end.started = true;
+            end.limit = r.code;
+            return;
+        case outcome::SANDBOX_FAILURE: end.start_problem = "the sandbox: " + r.reason; return;
+        default: break;
+    }
+    if (!r.exit_status && !r.signal) {
+        end.start_problem = r.reason;  // it could not be started
+        return;
+    }
+    end.started = true;
+    end.status = r.exit_status.value_or(-1);
+    end.signal = r.signal.value_or(0);
+    if (stderr_over(r, limits)) end.limit = outcome::OUTPUT_LIMIT;
 }
 
 std::string signal_name(int sig) {
@@ -101,16 +122,12 @@ std::string quoted(const std::string& said) {
 
 }  // namespace
 
-CheckerScratch::CheckerScratch(int slot) {
-    if (geteuid() == 0) uid_ = kit::SLOT_UID_BASE + static_cast<unsigned>(slot);
+CheckerScratch::CheckerScratch() {
     std::string dir = (fs::temp_directory_path() / "kit-checker.XXXXXX").string();
-    if (!mkdtemp(dir.data())) throw std::runtime_error("cannot make a scratch directory: " + error_text());
+    if (!mkdtemp(dir.data())) throw std::runtime_error(std::string("cannot make a scratch directory: ") + strerror(errno));
     base_ = dir;
-    // The slot's uid passes through the base (root's) into the work directory, its own.
-    const std::string w = work(), feedback = w + "/feedback";
-    if (chmod(base_.c_str(), 0711) != 0 || mkdir(w.c_str(), 0700) != 0 || mkdir(feedback.c_str(), 0700) != 0 ||
-        (uid_ && (chown(w.c_str(), *uid_, *uid_) != 0 || chown(feedback.c_str(), *uid_, *uid_) != 0)))
-        throw std::runtime_error(base_ + ": cannot prepare the scratch directory: " + error_text());
+    if (mkdir(file(kit::TOOL_FEEDBACK_DIR).c_str(), 0700) != 0)
+        throw std::runtime_error(base_ + ": cannot prepare the scratch directory: " + strerror(errno));
 }
 
 CheckerScratch::~CheckerScratch() {
@@ -119,92 +136,49 @@ CheckerScratch::~CheckerScratch() {
 }
 
 bool CheckerScratch::take(const std::string& from, const std::string& as, platform::Links links) const {
-    return copy_in(from, work() + "/" + as, links);
+    return copy_in(from, file(as), links);
 }
 
 CheckerEnd run_checker_program(const CheckerCall& call, const CheckerScratch& scratch) {
     CheckerEnd end;
-    const std::string work = scratch.work(), program = work + "/checker";
-    std::vector<std::string> argv{program};
-    if (call.protocol == Protocol::TESTLIB)
-        argv.insert(argv.end(), {"input", "output", "answer"});
-    else
-        argv.insert(argv.end(), {"input", "answer", "feedback/"});
-    argv.insert(argv.end(), call.args.begin(), call.args.end());
-    const std::vector<std::string> env{"PATH=/usr/local/bin:/usr/bin:/bin", "LC_ALL=C.UTF-8", "HOME=" + work};
-    std::vector<char*> args, envp;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    args.push_back(nullptr);
-    envp.push_back(nullptr);
-
-    int in = -1, out = -1, err = -1, exec_pipe[2] = {-1, -1};
     try {
-        if (!scratch.take(call.program, "checker", platform::Links::FOLLOW))
+        if (!scratch.take(call.program, PROGRAM, platform::Links::FOLLOW))
             throw std::runtime_error(call.program + ": missing");
-        fs::permissions(program, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                     fs::perms::others_read | fs::perms::others_exec);
-        // Kattis: the contestant's output on standard input; testlib: nothing.
-        in = call.protocol == Protocol::KATTIS ? make_file(work + "/output", O_RDONLY) : make_file("/dev/null", O_RDONLY);
-        out = make_file(scratch.base() + "/stdout", O_WRONLY | O_CREAT | O_EXCL);
-        err = make_file(scratch.base() + "/stderr", O_WRONLY | O_CREAT | O_EXCL);
-        if (pipe2(exec_pipe, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe: " + error_text());
     } catch (const std::exception& e) {
         end.start_problem = e.what();
+        return end;
     }
-    pid_t child = -1;
-    const pid_t parent = getpid();
-    if (end.start_problem.empty()) {
-        child = fork();
-        if (child == 0) {
-            setpgid(0, 0);
-            signal(SIGPIPE, SIG_DFL);
-            const unsigned id = scratch.uid().value_or(0);
-            if (dup2(in, 0) >= 0 && dup2(out, 1) >= 0 && dup2(err, 2) >= 0 && chdir(work.c_str()) == 0 &&
-                apply_limits(call.limits) &&
-                (!scratch.uid() || (setgroups(0, nullptr) == 0 && setresgid(id, id, id) == 0 && setresuid(id, id, id) == 0))) {
-                if (!die_with_parent(parent)) _exit(127);
-                execve(program.c_str(), args.data(), envp.data());
-            }
-            const int32_t e = errno;
-            (void)!write(exec_pipe[1], &e, sizeof e);
-            _exit(127);
-        }
-        if (child < 0) end.start_problem = "cannot start a process: " + error_text();
+    const ToolCall c = call_tool({call.runner, run_limits(call.limits), call.slot, call.locks, scratch.base(), call.no_sandbox},
+                                 request(call, scratch));
+    end.runner = c.kitrun;
+    if (!c.result) {
+        end.start_problem = c.problem;
+        return end;
     }
-    for (int fd : {in, out, err, exec_pipe[1]})
-        if (fd >= 0) close(fd);
-    if (child > 0) {
-        setpgid(child, child);
-        const int st = wait_until(child, call.limits.wall_ms, end.wall_exceeded);
-        kill(-child, SIGKILL);  // whatever it left behind
-        if (scratch.uid()) kill_processes_of(*scratch.uid());
-        int32_t exec_errno = 0;
-        if (read(exec_pipe[0], &exec_errno, sizeof exec_errno) == static_cast<ssize_t>(sizeof exec_errno)) {
-            end.start_problem = std::string("cannot be run: ") + strerror(exec_errno);
-        } else {
-            end.started = true;
-            if (WIFEXITED(st)) end.status = WEXITSTATUS(st);
-            if (WIFSIGNALED(st)) end.signal = WTERMSIG(st);
-        }
-    }
-    if (exec_pipe[0] >= 0) close(exec_pipe[0]);
-    if (end.started)
-        end.said = first_bytes(call.protocol == Protocol::KATTIS ? work + "/feedback/judgemessage.txt"
-                                                                 : scratch.base() + "/stderr");
-    if (end.started && end.said.empty() && call.protocol == Protocol::KATTIS) end.said = first_bytes(scratch.base() + "/stderr");
+    const kit::ToolResult& r = *c.result;
+    read_end(r, call.limits, end);
+    if (!end.started) return end;
+    const std::string testlib_said = r.stderr_head.substr(0, MESSAGE_BYTES);
+    end.said = call.protocol == Protocol::KATTIS ? first_bytes(scratch.file(kit::TOOL_FEEDBACK_DIR) + "/judgemessage.txt")
+                                                 : testlib_said;
+    if (end.said.empty()) end.said = testlib_said;
     return end;
 }
 
 Judgement judge(Protocol protocol, const CheckerEnd& end, const CheckerLimits& limits) {
     const std::string said = quoted(end.said);
     if (!end.started) return {Verdict::FAILED, end.start_problem};
-    if (end.wall_exceeded)
-        return {Verdict::FAILED, "exceeded its wall time limit of " + std::to_string(limits.wall_ms) + " ms" + said};
-    if (end.signal == SIGXCPU)
-        return {Verdict::FAILED, "exceeded its CPU time limit of " + std::to_string(limits.cpu_ms) + " ms" + said};
-    if (end.signal == SIGXFSZ)
-        return {Verdict::FAILED, "exceeded its output limit of " + std::to_string(limits.output_kib) + " KiB" + said};
+    switch (end.limit) {
+        case outcome::WALL_LIMIT:
+            return {Verdict::FAILED, "exceeded its wall time limit of " + std::to_string(limits.wall_ms) + " ms" + said};
+        case outcome::TIME_LIMIT:
+            return {Verdict::FAILED, "exceeded its CPU time limit of " + std::to_string(limits.cpu_ms) + " ms" + said};
+        case outcome::MEMORY_LIMIT:
+            return {Verdict::FAILED, "exceeded its memory limit of " + std::to_string(limits.memory_mib) + " MiB" + said};
+        case outcome::OUTPUT_LIMIT:
+            return {Verdict::FAILED, "exceeded its output limit of " + std::to_string(limits.output_kib) + " KiB" + said};
+        default: break;
+    }
     if (end.signal) return {Verdict::FAILED, "was ended by " + signal_name(end.signal) + said};
     if (protocol == Protocol::TESTLIB) {
         switch (end.status) {

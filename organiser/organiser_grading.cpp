@@ -43,7 +43,7 @@ bool grade_test(UnitWork& w, int t, GradeTable& g) {
     const kit::TimeFile tf = *kit::read_time_file_bytes(time->substr(0, 8));
     g.times[t - 1] = tf.code < 0 ? tf.code : tf.time;
 
-    const CheckerScratch scratch(w.slot);
+    const CheckerScratch scratch;
     if (!take(scratch, w.file(kit::contestant_output(task, t)), "output", platform::Links::REFUSE)) {
         g.message(1, t, MSG_NO_OUTPUT);
         return true;
@@ -57,8 +57,11 @@ bool grade_test(UnitWork& w, int t, GradeTable& g) {
         return true;
     }
     const TaskConfig& c = *u.task;
-    const CheckerCall call{find_program(c.checker, u.layout->root.string()), *c.protocol, c.checker_args, c.checker_limits};
-    const Judgement j = judge(*c.protocol, run_checker_program(call, scratch), c.checker_limits);
+    const CheckerCall call{find_program(c.checker, u.layout->root.string()), *c.protocol, c.checker_args, c.checker_limits,
+                           w.runner, w.slot, w.runner_locks, u.no_sandbox};
+    const CheckerEnd end = run_checker_program(call, scratch);
+    if (cut_short(w, end.runner)) return false;
+    const Judgement j = judge(*c.protocol, end, c.checker_limits);
     switch (j.verdict) {
         case Verdict::ACCEPTED:
             g.grades[0][t - 1] = 1;
@@ -75,6 +78,9 @@ bool grade_test(UnitWork& w, int t, GradeTable& g) {
 bool grade_with_organiser_checker(UnitWork& w) {
     const Unit& u = w.unit;
     GradeTable g(u.block->crits, u.block->tests);
+    // The checker runs in kitrun's tool mode; contest check grades the reference outputs without a runner found yet.
+    if (w.runner.empty()) w.runner = find_program("kitrun", u.layout->root.string());
+    if (w.runner.empty()) return stop(w, not_installed("the runner kitrun"));
     std::error_code ec;
     if (!fs::is_regular_file(w.file(kit::program_file(u.task->name)), ec)) {
         if (g.crits >= 1 && g.tests >= 1) g.message(1, 1, MSG_NO_EXE);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "compile_log.h"
 #include "e2e.h"
 #include "tool_run.h"
 
@@ -189,6 +190,79 @@ TEST(ContestSources, HostileSourcesAreCompileErrorsOrProblemsOfTheirUnit) {
         EXPECT_EQ(rec.find("std::cout"), std::string::npos) << c.who << " read another contestant's source: " << rec;
     }
     EXPECT_NE(k.get("k/results/ranking.csv").find("\"both\",2,2,2"), std::string::npos) << "the source is graded, not the exe";
+}
+
+// ---- the compiler's messages -------------------------------------------------
+
+// No path of the grading machine reaches the contestant: the working
+// directory goes, any other absolute path keeps its last name.
+TEST(CompileLog, KeepsNoPathOfTheMachine) {
+    const struct {
+        const char *work, *said, *shown;
+    } cases[] = {
+        {"/box", "/box/answer.cpp:2:45: error: no\n", "answer.cpp:2:45: error: no\n"},
+        {"/box", "In file included from /usr/include/c++/12/vector:64,\n                 from /box/answer.cpp:1:\n",
+         "In file included from vector:64,\n                 from answer.cpp:1:\n"},
+        {"/box", "/usr/include/c++/12/bits/stl_vector.h:1276:7: note: candidate\n", "stl_vector.h:1276:7: note: candidate\n"},
+        {"/tmp/kitrun.Ab1/work", "/tmp/kitrun.Ab1/work/answer.c:1:1: error\n", "answer.c:1:1: error\n"},
+        {"/box", "/usr/bin/ld: /usr/lib/gcc/x86_64-linux-gnu/12/../../../x86_64-linux-gnu/crt1.o: in function `_start':\n",
+         "ld: crt1.o: in function `_start':\n"},
+        {"/box", "  File \"/usr/lib/python3.11/py_compile.py\", line 144\n", "  File \"py_compile.py\", line 144\n"},
+        {"/box", "note: \xE2\x80\x98/opt/k\xC3\xB6z/x.h\xE2\x80\x99 here\n", "note: \xE2\x80\x98x.h\xE2\x80\x99 here\n"},
+        {"/box", "libc.a(/build/glibc/x.o): (/usr/include) [/a/b]\n", "libc.a(x.o): (include) [b]\n"},
+        // Code quoted from a source, and relative paths, stay as they are.
+        {"/box", "    2 |   return a /b / 2; // c/d /* e */\n", "    2 |   return a /b / 2; // c/d /* e */\n"},
+        {"/box", "sub/dir/x.h:1:1: error\n", "sub/dir/x.h:1:1: error\n"},
+    };
+    for (const auto& c : cases) {
+        kit::ToolResult r;
+        r.work_dir = c.work;
+        r.stderr_head = c.said;
+        EXPECT_EQ(contest::compile_log(r), c.shown) << c.said;
+    }
+}
+
+// The compiler's notes that point into the system's headers, from a real compile.
+TEST(ContestSources, ACompileErrorNamesNoSystemHeadersPath) {
+    Sources k;
+    k.put("k/contestants/ann/answer.cpp", "#include <vector>\nint main() { std::vector<int> v; v.push_back(\"x\", 1); }\n");
+    const e2e::Result r = k.grade();
+    ASSERT_NE(r.out.find("ann/answer: compile error"), std::string::npos) << r.out << r.err;
+    const std::string rec = k.unit("ann");
+    EXPECT_NE(rec.find("answer.cpp:2:45: error:"), std::string::npos) << rec;
+    EXPECT_NE(rec.find("stl_vector.h:"), std::string::npos) << rec;
+    EXPECT_EQ(rec.find("/usr/"), std::string::npos) << rec;
+    EXPECT_EQ(rec.find("/box"), std::string::npos) << rec;
+}
+
+// contest check names each program of a language in use that cannot be
+// run, with its line and key and what uses it; a language nobody uses is let be.
+TEST(ContestSources, CheckNamesACompilerThatCannotBeRun) {
+    Sources k;
+    k.put("bin/plain", "#!/bin/sh\n");  // mode 0644
+    k.make_dir("bin/dir");
+    k.put("k/contest.toml", "[languages.rust]\nsource = \"{task}.rs\"\ncompile = [\"/nonexistent/rustc\", \"{source}\"]\n"
+                            "[languages.go]\nsource = \"{task}.go\"\ncompile = [\"" + k.path("bin/plain") + "\", \"{source}\"]\n"
+                            "[languages.pascal]\nsource = \"{task}.pas\"\ncompile = [\"" + k.path("bin/dir") + "\", \"{source}\"]\n"
+                            "[languages.lua]\nsource = \"{task}.lua\"\ncompile = [\"/bin/true\"]\n"
+                            "run = [\"/nonexistent/lua\"]\n"
+                            "[tasks.answer]\nchecker = \"chk_answer\"\nmodel = \"answer.rs\"\n");
+    k.put("k/answer.rs", "fn main() {}\n");
+    for (const char* who : {"ann", "bob", "cyd", "dan"}) k.put(std::string("k/contestants/") + who + "/answer.go", "package main\n");
+    k.put("k/contestants/eve/answer.lua", "print(1)\n");
+    k.put("k/contestants/dan/answer.lua", "print(1)\n");  // not compiled: go comes first
+    const e2e::Result r = k.run(CONTEST, {"check", k.path("k")});
+    EXPECT_EQ(r.status, 1);
+    for (const std::string& line :
+         {std::string("contest.toml: line 3: languages.rust.compile: /nonexistent/rustc: no such file; it compiles the model "
+                      "solution of task answer\n"),
+          "contest.toml: line 6: languages.go.compile: " + k.path("bin/plain") +
+              ": not executable by every user (the sandbox runs it as an unprivileged one); it compiles ann/answer, "
+              "bob/answer, cyd/answer and 1 more\n",
+          std::string("contest.toml: line 13: languages.lua.run: /nonexistent/lua: no such file; it runs eve/answer\n")})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
+    EXPECT_EQ(r.out.find("pascal"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("languages.cpp"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -132,6 +132,26 @@ TEST(OrganiserChecker, EveryWayACheckerEndsInBothProtocols) {
     EXPECT_EQ(r.status, 1);
 }
 
+// The checker runs in the sandbox: it sees the system's programs (a Python
+// checker runs) and the test's files, and no other file of the machine: not
+// the contest's tests by their path, not /etc/passwd.
+TEST(OrganiserChecker, ACheckerSeesNothingButItsFilesAndTheSystemsPrograms) {
+    Contest k({{"py", testlib("py"), ""}, {"peek", testlib("peek", "checker_args = [\"TESTS\"]\n"), ""}});
+    k.put("k/checkers/py", "#!/usr/bin/python3\nimport sys\n"
+                           "sys.exit(0 if open(sys.argv[2]).read() == open(sys.argv[3]).read() else 1)\n");
+    chmod(k.path("k/checkers/py").c_str(), 0755);
+    // Accepted only when no file outside what it was given can be read.
+    k.script("k/checkers/peek", "for f in \"$4/py.ki1\" /etc/passwd; do\n"
+                                "  if cat \"$f\" > /dev/null 2>&1; then echo \"read $f\" >&2; exit 1; fi\n"
+                                "done");
+    std::string toml = k.get("k/contest.toml");
+    k.put("k/contest.toml", toml.replace(toml.find("TESTS"), 5, k.path("k/tests")));
+    const e2e::Result r = k.contest({"grade"});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(k.grades("py"), "  1\r\n 1.1 HELYES\r\n");
+    EXPECT_EQ(k.grades("peek"), "  1\r\n 1.1 HELYES\r\n");
+}
+
 // The library's rules for what is not there: no program, no output (a run
 // that ended with an outcome code), a short time file.
 TEST(OrganiserChecker, MissingFilesAreGradedAsTheKitsCheckersGradeThem) {
