@@ -273,9 +273,12 @@ private:
             for (const Row& r : ROWS)
                 if (k == r.key) row = &r;
             if (!row) fail(line(value), at, "unknown key (expected cpu_ms, wall_ms, memory_mib or output_kib)");
+            // Within what the runner, which runs the checker, takes of the same limit.
+            const kit::LimitSpec& runner = *kit::find_limit(k);
+            const int64_t least = std::max<int64_t>(1, runner.min), most = std::min(row->most, runner.max);
             const auto v = value.value<int64_t>();
-            if (!value.is_integer() || !v || *v < 1 || *v > row->most)
-                fail(line(value), at, "must be a whole number from 1 to " + std::to_string(row->most));
+            if (!value.is_integer() || !v || *v < least || *v > most)
+                fail(line(value), at, "must be a whole number from " + std::to_string(least) + " to " + std::to_string(most));
             into.*(row->field) = *v;
         }
     }
