@@ -99,6 +99,7 @@ const ScaledContest& scaled(int contestants, int input_mb) {
     c.root = bench::scratch() + "/contest-" + std::to_string(contestants) + "-" + std::to_string(input_mb);
     fs::create_directories(c.root + "/tests");
     fs::copy_file(examples() + "/contest.toml", c.root + "/contest.toml");
+    fs::copy(examples() + "/checkers", c.root + "/checkers", fs::copy_options::recursive);  // the organiser's own
     const auto example_tests = scaled_description(c.root + "/tests/verseny.dat");
     for (const auto& [task, n] : example_tests)
         for (int t = 1; t <= TESTS; ++t) {
