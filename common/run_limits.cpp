@@ -4,17 +4,17 @@ namespace kit {
 
 RunLimits RunLimits::defaults() {
     RunLimits r;
-    for (const LimitSpec& l : LIMITS) r.*l.field = l.fallback;
+    for (const LimitInfo& l : LIMITS) r.*l.field = l.fallback;
     r.wall_ms = default_wall_ms(r.cpu_ms);
     return r;
 }
 
-const LimitSpec* find_limit(std::string_view key) {
-    for (const LimitSpec& l : LIMITS)
+const LimitInfo* find_limit(std::string_view key) {
+    for (const LimitInfo& l : LIMITS)
         if (key == l.key) return &l;
     return nullptr;
 }
 
-std::string range_text(const LimitSpec& l) { return "from " + std::to_string(l.min) + " to " + std::to_string(l.max); }
+std::string range_text(const LimitInfo& l) { return "from " + std::to_string(l.min) + " to " + std::to_string(l.max); }
 
 }  // namespace kit

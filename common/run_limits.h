@@ -29,7 +29,7 @@ struct RunLimits {
     uint64_t disk_bytes() const { return static_cast<uint64_t>(disk_kib) << 10; }
 };
 
-struct LimitSpec {
+struct LimitInfo {
     const char* key;     // contest.toml and the run record: "cpu_ms"
     const char* option;  // kitrun: "--cpu-ms"
     const char* help;    // what it limits, with its unit
@@ -38,7 +38,7 @@ struct LimitSpec {
     int64_t RunLimits::*field;
 };
 
-inline constexpr LimitSpec LIMITS[] = {
+inline constexpr LimitInfo LIMITS[] = {
     {"cpu_ms", "--cpu-ms", "CPU time limit per test, milliseconds", 1, 86400000, 1000, &RunLimits::cpu_ms},
     {"wall_ms", "--wall-ms", "wall time limit per test, milliseconds (default 3 x CPU + 1000)", 1, 86400000, 0,
      &RunLimits::wall_ms},
@@ -54,11 +54,11 @@ inline constexpr LimitSpec LIMITS[] = {
 inline int64_t default_wall_ms(int64_t cpu_ms) { return 3 * cpu_ms + 1000; }
 
 // The limit of this contest.toml key, if any.
-const LimitSpec* find_limit(std::string_view key);
+const LimitInfo* find_limit(std::string_view key);
 
 // "from 1 to 86400000": the range as messages state it.
-std::string range_text(const LimitSpec& l);
+std::string range_text(const LimitInfo& l);
 
-inline bool in_range(const LimitSpec& l, int64_t v) { return v >= l.min && v <= l.max; }
+inline bool in_range(const LimitInfo& l, int64_t v) { return v >= l.min && v <= l.max; }
 
 }  // namespace kit

@@ -44,7 +44,7 @@ RunRecord parse_run_record(std::string_view bytes) {
     r.output_from = optional_value<std::string>(output, "from");
     r.output_bytes = value<uint64_t>(output, "bytes");
     const json& limits = required<RecordError, json>(j, "limits");
-    for (const LimitSpec& l : LIMITS) r.limits.*l.field = value<int64_t>(limits, l.key);
+    for (const LimitInfo& l : LIMITS) r.limits.*l.field = value<int64_t>(limits, l.key);
     r.sandbox = value<bool>(j, "sandbox");
     r.stderr_tail = value<std::string>(j, "stderr");
     r.stderr_truncated = value<bool>(j, "stderr_truncated");

@@ -65,7 +65,7 @@ void to_json(Json& j, const RunRecord& r) {
     j["output"]["from"] = optional(r.output_from);
     j["output"]["bytes"] = r.output_bytes;
     j["limits"] = Json::object();
-    for (const LimitSpec& l : LIMITS) j["limits"][l.key] = r.limits.*l.field;
+    for (const LimitInfo& l : LIMITS) j["limits"][l.key] = r.limits.*l.field;
     j["sandbox"] = r.sandbox;
     j["stderr"] = r.stderr_tail;
     j["stderr_truncated"] = r.stderr_truncated;

@@ -111,7 +111,7 @@ private:
     // A limit key of either table, in the runner's own range; false for a key that is none.
     bool limit(const std::string& k, const toml::node& n, const std::string& key, LimitSettings& into) const {
         for (size_t i = 0; i < std::size(kit::LIMITS); ++i) {
-            const kit::LimitSpec& l = kit::LIMITS[i];
+            const kit::LimitInfo& l = kit::LIMITS[i];
             if (k != l.key) continue;
             const auto v = n.value<int64_t>();
             if (!n.is_integer() || !v || !kit::in_range(l, *v))
@@ -274,7 +274,7 @@ private:
                 if (k == r.key) row = &r;
             if (!row) fail(line(value), at, "unknown key (expected cpu_ms, wall_ms, memory_mib or output_kib)");
             // Within what the runner, which runs the checker, takes of the same limit.
-            const kit::LimitSpec& runner = *kit::find_limit(k);
+            const kit::LimitInfo& runner = *kit::find_limit(k);
             const int64_t least = std::max<int64_t>(1, runner.min), most = std::min(row->most, runner.max);
             const auto v = value.value<int64_t>();
             if (!value.is_integer() || !v || *v < least || *v > most)

@@ -84,7 +84,7 @@ private:
                 c.run_executable = v == "run";
                 continue;
             }
-            const kit::LimitSpec* l = kit::find_limit(k);
+            const kit::LimitInfo* l = kit::find_limit(k);
             if (!l) fail(node, at, "unknown key (expected executable or a limit)");
             const auto v = node.value<int64_t>();
             if (!node.is_integer() || !v || !kit::in_range(*l, *v)) fail(node, at, "must be a whole number " + kit::range_text(*l));

@@ -115,7 +115,7 @@ void add_submission(Hasher& h, const Unit& u) {
     }
     h.add_piece(l.source);
     h.add_piece(compiler_version(l.compile.front()));
-    for (const kit::LimitSpec& spec : kit::LIMITS) h.add_piece(std::to_string(u.task->compiling.limits.*spec.field));
+    for (const kit::LimitInfo& l : kit::LIMITS) h.add_piece(std::to_string(u.task->compiling.limits.*l.field));
 }
 
 }  // namespace contest

@@ -16,7 +16,7 @@ constexpr std::size_t MAX_RECORD = 1 << 20;  // far above what kitrun writes: it
 
 std::vector<std::string> limit_args(const kit::RunLimits& limits) {
     std::vector<std::string> args;
-    for (const kit::LimitSpec& l : kit::LIMITS) args.insert(args.end(), {l.option, std::to_string(limits.*l.field)});
+    for (const kit::LimitInfo& l : kit::LIMITS) args.insert(args.end(), {l.option, std::to_string(limits.*l.field)});
     return args;
 }
 

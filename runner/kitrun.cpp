@@ -157,17 +157,5 @@ int main(int argc, char** argv) {
     app.footer("Exit status: 0 every requested test was run; 1 this machine cannot sandbox; 2 usage error;\n"
                "3 bad contest data or an unwritable contestant's directory; 4 <task>.exe is missing;\n"
                "5 the slot is in use.");
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        const int status = app.exit(e);
-        return status == 0 ? 0 : USAGE;
-    }
-    o.machine.settle();
-    try {
-        return run_all(o);
-    } catch (const Stop& s) {
-        std::fprintf(stderr, "kitrun: %s\n", s.message.c_str());
-        return s.status;
-    }
+    return parse_and_run(app, argc, argv, o.machine, [&] { return run_all(o); });
 }

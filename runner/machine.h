@@ -22,3 +22,4 @@ struct Machine {
 // Root runs programs as the slot's uid, with or without the sandbox. Throws
 // Stop when the machine cannot run programs or the slot is in use.
 Machine take_machine(const kit::RunLimits& limits, bool no_sandbox);
+

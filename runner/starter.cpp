@@ -80,7 +80,7 @@ bool go_given(int go_fd) {
 std::vector<std::string> arguments(const char* mode, int report_fd, int go_fd, const kit::RunLimits& limits,
                                    const std::string& program, const std::vector<std::string>& args) {
     std::vector<std::string> a{mode, std::to_string(report_fd), std::to_string(go_fd)};
-    for (const kit::LimitSpec& l : kit::LIMITS) a.push_back(std::to_string(limits.*l.field));
+    for (const kit::LimitInfo& l : kit::LIMITS) a.push_back(std::to_string(limits.*l.field));
     a.push_back(program);
     a.insert(a.end(), args.begin(), args.end());
     return a;

@@ -120,17 +120,5 @@ int tool_main(int argc, char** argv) {
     int dash = 1;
     while (dash < argc && std::string(argv[dash]) != "--") ++dash;
     o.argv.assign(argv + std::min(dash + 1, argc), argv + argc);
-    try {
-        app.parse(dash, argv);
-    } catch (const CLI::ParseError& e) {
-        const int status = app.exit(e);
-        return status == 0 ? 0 : USAGE;
-    }
-    o.machine.settle();
-    try {
-        return run_tool(o);
-    } catch (const Stop& s) {
-        std::fprintf(stderr, "kitrun: %s\n", s.message.c_str());
-        return s.status;
-    }
+    return parse_and_run(app, dash, argv, o.machine, [&] { return run_tool(o); });
 }

@@ -104,7 +104,7 @@ TEST(ContestConfig, EachProblemIsNamedWithItsLineAndKey) {
 // inside its range is taken by both, just outside it refused by both.
 TEST(ContestConfig, LimitRangesAreTheRunnersOwn) {
     Contest k;
-    for (const kit::LimitSpec& l : kit::LIMITS) {
+    for (const kit::LimitInfo& l : kit::LIMITS) {
         for (const int64_t v : {l.min - 1, l.min, l.max, l.max + 1}) {
             const bool inside = v >= l.min && v <= l.max;
             const std::string what = std::string(l.key) + " = " + std::to_string(v);

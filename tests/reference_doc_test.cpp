@@ -83,7 +83,7 @@ TEST(ReferenceDoc, RunLimitsAreTheRunnersLimits) {
     const auto rows = table_after("## Run limits");
     ASSERT_EQ(rows.size(), std::size(kit::LIMITS));
     for (size_t i = 0; i < rows.size(); ++i) {
-        const kit::LimitSpec& l = kit::LIMITS[i];
+        const kit::LimitInfo& l = kit::LIMITS[i];
         const std::string fallback = l.fallback ? std::to_string(l.fallback) : "3 × cpu_ms + 1000";
         EXPECT_EQ(rows[i], (Row{l.key, l.option, std::to_string(l.min) + " to " + std::to_string(l.max), fallback, l.help}));
     }
@@ -181,7 +181,7 @@ protected:
         std::set<std::string> out;
         for (const std::string& k : keys)
             if (k == "a limit")
-                for (const kit::LimitSpec& l : kit::LIMITS) out.insert(l.key);
+                for (const kit::LimitInfo& l : kit::LIMITS) out.insert(l.key);
             else
                 out.insert(k);
         return out;
@@ -225,7 +225,7 @@ TEST_F(ConfigKeys, EveryTableListsTheKeysTheReaderTakes) {
 TEST_F(ConfigKeys, CompilerAndCheckerLimitsDefaultsAndRanges) {
     const kit::RunLimits compiler = contest::default_compiling().limits;
     std::map<std::string, std::string> expected;
-    for (const kit::LimitSpec& l : kit::LIMITS) expected[l.key] = std::to_string(compiler.*l.field);
+    for (const kit::LimitInfo& l : kit::LIMITS) expected[l.key] = std::to_string(compiler.*l.field);
     std::map<std::string, std::string> documented;
     for (const Row& r : table_after("#### The compiler's limits (checked)")) documented[r.at(0)] = r.at(1);
     EXPECT_EQ(documented, expected);
