@@ -1,7 +1,6 @@
 #include "sandbox.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -14,15 +13,14 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "bwrap_command.h"
-#include "die_with_parent.h"
 #include "files.h"
 #include "input_bind.h"
+#include "launch.h"
 #include "kitrun_protocol.h"
 #include "probe_memory.h"
 #include "spool.h"
@@ -65,23 +63,6 @@ public:
 private:
     cgroup::Group& g_;
 };
-
-// The child's steps before bwrap, each named for the message when it fails.
-struct SetupFailure {
-    int32_t step;
-    int32_t error;
-};
-const char* const SETUP_STEPS[] = {"join the control group", "set up the standard files", "drop to the slot's uid",
-                                   "start bwrap"};
-
-// The system call filter in a file of its own, read by bwrap from its start.
-Fd filter_file(const std::string& filter) {
-    Fd f(memfd_create("kitrun-seccomp", MFD_CLOEXEC));
-    if (!f || write(f.get(), filter.data(), filter.size()) != static_cast<ssize_t>(filter.size()) ||
-        lseek(f.get(), 0, SEEK_SET) != 0)
-        throw files::Error{"cannot make the system call filter: " + sysfile::error_text()};
-    return f;
-}
 
 class SandboxRunner : public Runner {
 public:
@@ -227,97 +208,23 @@ private:
                         const std::string& input_from = "", const std::string& input_at = "") {
         Evidence& e = run.evidence;
         cgroup::Group group(version_, limits_, files);
-
-        // Everything the child needs, made before the fork: it only makes system calls.
-        const std::vector<std::string> args =
-            bwrap_command(bwrap_, kitrun_, work_, mode, limits_, program, tool_args, input_from, input_at);
-        const Fd filter = filter_file(filter_);
-        std::vector<char*> argv;
-        for (const std::string& s : args) argv.push_back(const_cast<char*>(s.c_str()));
-        argv.push_back(nullptr);
-        char* envp[] = {const_cast<char*>("PATH=/usr/bin:/bin"), nullptr};
-        int out[2], err[2], report[2], go[2], setup[2];
-        if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0 || pipe2(report, O_CLOEXEC) != 0 ||
-            pipe2(go, O_CLOEXEC) != 0 || pipe2(setup, O_CLOEXEC) != 0)
-            throw files::Error{"cannot make pipes: " + sysfile::error_text()};
-        const std::vector<std::string>& procs = group.procs_files();
-        const pid_t parent = getpid();
-        const pid_t child = fork();
-        if (child == 0)
-            child_steps(procs, uid_, parent, {input, out[1], err[1], report[1], go[0], setup[1], filter.get()}, argv.data(),
-                        envp);
-        for (int fd : {out[1], err[1], report[1], go[0], setup[1]}) close(fd);
-        Fd out_r(out[0]), err_r(err[0]), report_r(report[0]), go_w(go[1]), setup_r(setup[0]);
-        if (child < 0) throw files::Error{"cannot start a process: " + sysfile::error_text()};
-
+        const Launched l = launch_bwrap(
+            bwrap_command(bwrap_, kitrun_, work_, mode, limits_, program, tool_args, input_from, input_at),
+            group.procs_files(), uid_, input, filter_);
         CgroupMeter meter(group);
         Watched w;
-        w.main = child;
-        w.out = out_r.get();
-        w.err = err_r.get();
-        w.report = report_r.get();
-        w.go = go_w.get();
+        w.main = l.pid;
+        w.out = l.out.get();
+        w.err = l.err.get();
+        w.report = l.report.get();
+        w.go = l.go.get();
         w.stdout_file = stdout_.get();
         w.stderr_head = stderr_head;
         const Watch result = watch(w, meter, limits_, e);
-
         e.cpu_ns = group.cpu_ns() - result.cpu_baseline_ns;
         e.peak_bytes = group.peak_bytes();
         e.oom_kills = group.oom_kills();
-        SetupFailure sf;
-        if (read(setup_r.get(), &sf, sizeof sf) == static_cast<ssize_t>(sizeof sf)) {
-            e.sandbox_problem = std::string("cannot ") + SETUP_STEPS[sf.step] + ": " + std::strerror(sf.error);
-        } else if (result.report && result.report->kind == starter::EXEC_FAILED) {
-            e.exec_errno = result.report->value;
-        } else if (result.report) {
-            e.wait_status = result.report->value;
-        } else if (e.stopped_for == outcome::OK && e.oom_kills == 0 && result.let_go) {
-            e.starter_lost = true;
-        } else if (e.stopped_for == outcome::OK && e.oom_kills == 0) {
-            const int s = result.main_status;
-            e.sandbox_problem = "the sandbox ended (bwrap: " +
-                                (WIFEXITED(s) ? "exit status " + std::to_string(WEXITSTATUS(s))
-                                              : "signal " + std::to_string(WTERMSIG(s))) +
-                                ") without the program's end; standard error: " + e.stderr_tail;
-            return true;
-        }
-        return false;
-    }
-
-    // The child: joins the group, takes its standard files, becomes the
-    // slot's uid and starts bwrap. Only system calls: it is a fork.
-    // fds: standard input, output, error, the report and go pipes, the setup
-    // pipe, then the system call filter (left open for bwrap).
-    static_assert(REPORT_FD == 3 && GO_FD == 4 && SECCOMP_FD == 6, "the child puts the pipes at 3 and 4, the filter at 6");
-    [[noreturn]] static void child_steps(const std::vector<std::string>& procs, unsigned id, pid_t parent, std::array<int, 7> fds,
-                                         char* const* argv, char* const* envp) {
-        int setup = fds[5];
-        auto fail = [&setup](int32_t step) {
-            const SetupFailure sf = {step, errno};
-            (void)!write(setup, &sf, sizeof sf);
-            _exit(127);
-        };
-        for (const std::string& p : procs) {
-            const int fd = open(p.c_str(), O_WRONLY | O_CLOEXEC);
-            if (fd < 0 || write(fd, "0", 1) != 1) fail(0);
-            close(fd);
-        }
-        // Each to its place (0, 1, 2, REPORT_FD, GO_FD, setup, SECCOMP_FD);
-        // nothing else stays open. Moved up first, so no dup2 overwrites another.
-        for (int& fd : fds)
-            if ((fd = fcntl(fd, F_DUPFD_CLOEXEC, 10)) < 0) fail(1);
-        setup = fds[5];
-        for (int target = 0; target < 7; ++target)
-            if (dup2(fds[target], target) < 0) fail(1);
-        setup = 5;
-        if (fcntl(setup, F_SETFD, FD_CLOEXEC) != 0 || close_range(7, ~0U, 0) != 0)
-            fail(1);
-        if (setgroups(0, nullptr) != 0 || setresgid(id, id, id) != 0 || setresuid(id, id, id) != 0) fail(2);
-        if (!die_with_parent(parent)) _exit(127);  // bwrap ends with kitrun, and the sandbox with bwrap
-        signal(SIGPIPE, SIG_DFL);  // kitrun ignores it; the program gets the default
-        execve(argv[0], argv, envp);
-        fail(3);
-        _exit(127);
+        return conclude(result, setup_failure(l.setup.get()), e);
     }
 
     // A run that only makes the sandbox. What failed is said as it is; the
