@@ -86,7 +86,7 @@ Support detect(const std::string& root) {
 }
 
 Group::Group(Version v, const kit::RunLimits& limits, uint64_t outside_bytes, const std::string& root)
-    : GroupFiles(v, dirs_of(v, root, limits.slot)) {
+    : GroupFiles(v, dirs_of(v, root, limits.slot)), total_(limits.memory_bytes()) {
     if (v == Version::V2) {
         make_dir(root + "/" + PARENT);
         if (!enable_v2_controllers(root + "/" + PARENT)) throw Failure{cannot_enable(root, root + "/" + PARENT)};
@@ -98,21 +98,28 @@ Group::Group(Version v, const kit::RunLimits& limits, uint64_t outside_bytes, co
     for (const std::string& d : dirs_)
         if (exists(d) && rmdir(d.c_str()) != 0) throw Failure{cannot_remove_leftover(d)};
     for (const std::string& d : dirs_) make_dir(d);
-    const uint64_t total = limits.memory_bytes();
-    const std::string memory = std::to_string(total > outside_bytes ? total - outside_bytes : 0);
+    limit_memory(outside_bytes);
     const std::string pids = std::to_string(limits.processes + SANDBOX_PROCESSES);
     if (v == Version::V2) {
-        must_write(dirs_[0] + "/memory.max", memory);
         // memory.swap.max is absent without swap support: then there is nothing to limit
         if (exists(dirs_[0] + "/memory.swap.max")) must_write(dirs_[0] + "/memory.swap.max", "0");
         must_write(dirs_[0] + "/pids.max", pids);
     } else {
-        must_write(dirs_[0] + "/memory.limit_in_bytes", memory);
-        // With swap accounting, memory plus swap too, so the program cannot swap out.
-        if (exists(dirs_[0] + "/memory.memsw.limit_in_bytes"))
-            must_write(dirs_[0] + "/memory.memsw.limit_in_bytes", memory);
         must_write(dirs_[2] + "/pids.max", pids);
     }
+}
+
+void Group::limit_memory(uint64_t outside_bytes) {
+    const std::string memory = std::to_string(total_ > outside_bytes ? total_ - outside_bytes : 0);
+    if (version_ == Version::V2) return must_write(dirs_[0] + "/memory.max", memory);
+    // With swap accounting, memory plus swap too, so the program cannot swap out. Memory plus
+    // swap may never be below memory: raised first when it rises (the first write fails when
+    // it falls), set again after memory.
+    const std::string memsw = dirs_[0] + "/memory.memsw.limit_in_bytes";
+    const bool swap = exists(memsw);
+    if (swap) sysfile::write(memsw, memory);
+    must_write(dirs_[0] + "/memory.limit_in_bytes", memory);
+    if (swap) must_write(memsw, memory);
 }
 
 Group::~Group() {

@@ -33,8 +33,13 @@ public:
     // outside_bytes, the run's memory that the group is not charged for.
     Group(Version v, const kit::RunLimits& limits, uint64_t outside_bytes, const std::string& root = ROOT);
     ~Group();
+    // The memory limit of the next run: the limit less outside_bytes.
+    void limit_memory(uint64_t outside_bytes);
     Group(const Group&) = delete;
     Group& operator=(const Group&) = delete;
+
+private:
+    uint64_t total_;  // the run's memory limit, before what lies outside the group
 };
 
 }  // namespace cgroup

@@ -1,6 +1,8 @@
 #include "group_files.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 #include <time.h>
 
 #include <cstdlib>
@@ -44,7 +46,18 @@ std::vector<long> members(const std::string& dir) {
 }
 
 GroupFiles::GroupFiles(Version v, std::vector<std::string> dirs) : version_(v), dirs_(std::move(dirs)) {
-    for (const std::string& d : dirs_) procs_.push_back(d + "/cgroup.procs");
+    for (const std::string& d : dirs_) join_.push_back(d + (v == Version::V1 ? "/tasks" : "/cgroup.procs"));
+}
+
+GroupFiles::~GroupFiles() {
+    if (peak_fd_ >= 0) close(peak_fd_);
+}
+
+bool GroupFiles::reset_peak() {
+    sampled_peak_ = 0;
+    if (version_ == Version::V1) return sysfile::write(dirs_[0] + "/memory.max_usage_in_bytes", "0");
+    if (peak_fd_ < 0) peak_fd_ = open((dirs_[0] + "/memory.peak").c_str(), O_RDWR | O_CLOEXEC);
+    return peak_fd_ >= 0 && write(peak_fd_, "reset\n", 6) == 6;
 }
 
 uint64_t GroupFiles::cpu_ns() const {
@@ -57,6 +70,11 @@ uint64_t GroupFiles::cpu_ns() const {
 
 std::optional<uint64_t> GroupFiles::peak_bytes() const {
     if (version_ == Version::V1) return number(sysfile::read(dirs_[0] + "/memory.max_usage_in_bytes"));
+    if (peak_fd_ >= 0) {
+        char text[32];
+        const ssize_t n = pread(peak_fd_, text, sizeof text - 1, 0);
+        return n > 0 ? number(std::string(text, static_cast<size_t>(n))) : std::nullopt;
+    }
     if (auto peak = number(sysfile::read(dirs_[0] + "/memory.peak"))) return peak;
     // Sampled: a lower bound of the peak. Zero is no sample of the run at all.
     return sampled_peak_ > 0 ? std::optional<uint64_t>(sampled_peak_) : std::nullopt;

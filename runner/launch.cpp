@@ -4,6 +4,7 @@
 #include <grp.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,8 +85,9 @@ Launched launch_bwrap(const std::vector<std::string>& bwrap_args, const std::vec
     argv.push_back(nullptr);
     char* envp[] = {const_cast<char*>("PATH=/usr/bin:/bin"), nullptr};
     int out[2], err[2], report[2], go[2], setup[2];
+    // The go channel is a socket, so that a unit's starter can be handed descriptors on it.
     if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0 || pipe2(report, O_CLOEXEC) != 0 ||
-        pipe2(go, O_CLOEXEC) != 0 || pipe2(setup, O_CLOEXEC) != 0)
+        socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, go) != 0 || pipe2(setup, O_CLOEXEC) != 0)
         throw files::Error{"cannot make pipes: " + sysfile::error_text()};
     const pid_t parent = getpid();
     const pid_t child = fork();
@@ -116,7 +118,7 @@ bool conclude(const Watch& result, const std::string& setup_problem, Evidence& e
     } else if (result.report && result.report->kind == starter::EXEC_FAILED) {
         e.exec_errno = result.report->value;
     } else if (result.report) {
-        e.wait_status = result.report->value;
+        e.wait_status = result.report->value;  // EXITED or EXITED_LAST
     } else if (e.stopped_for == outcome::OK && e.oom_kills == 0 && result.let_go) {
         e.starter_lost = true;
     } else if (e.stopped_for == outcome::OK && e.oom_kills == 0) {

@@ -26,7 +26,9 @@
 #include "spool.h"
 #include "starter.h"
 #include "test_files.h"
+#include "unit_box.h"
 #include "syscall_filter.h"
+#include "slot_sandbox.h"
 #include "sysfile.h"
 #include "system_program.h"
 #include "watch.h"
@@ -34,11 +36,6 @@
 namespace {
 
 const std::string RUN_DIR = "/run/kitrun";  // the slots' locks and private directories
-constexpr uint64_t PAGE = 4096;
-constexpr const char* WORK_INODES = "16384";  // files the working directory may hold
-
-uint64_t pages(uint64_t bytes) { return (bytes + PAGE - 1) / PAGE * PAGE; }
-
 std::string find_bwrap() {
     const std::string bwrap = find_system_program("bwrap");
     if (bwrap.empty())
@@ -53,51 +50,55 @@ void make_dir(const std::string& dir, mode_t mode) {
     chmod(dir.c_str(), mode);
 }
 
-class CgroupMeter : public Meter {
-public:
-    explicit CgroupMeter(cgroup::Group& g) : g_(g) {}
-    uint64_t cpu_ns() override { return g_.cpu_ns(); }
-    bool kill_all() override { return g_.kill_all(); }
-    void sample_memory() override { g_.sample_memory(); }
-
-private:
-    cgroup::Group& g_;
-};
+SlotSandbox slot_sandbox(const kit::RunLimits& limits, cgroup::Version version, std::string bwrap) {
+    SlotSandbox s{limits, version, std::move(bwrap), "", "", "", "", 0, syscall_filter()};
+    s.slot_dir = RUN_DIR + "/slot" + std::to_string(limits.slot);
+    s.work = s.slot_dir + "/work";
+    s.input = s.slot_dir + "/input";
+    s.kitrun = s.slot_dir + "/kitrun";
+    s.uid = kit::SLOT_UID_BASE + static_cast<unsigned>(limits.slot);
+    return s;
+}
 
 class SandboxRunner : public Runner {
 public:
     SandboxRunner(const kit::RunLimits& limits, cgroup::Version version, std::string bwrap)
-        : limits_(limits), version_(version), bwrap_(std::move(bwrap)),
-          slot_dir_(RUN_DIR + "/slot" + std::to_string(limits.slot)), work_(slot_dir_ + "/work"), input_(slot_dir_ + "/input"),
-          uid_(kit::SLOT_UID_BASE + static_cast<unsigned>(limits.slot)), filter_(syscall_filter()) {
-        if (filter_.empty()) throw Unavailable{"cannot compile the system call filter with libseccomp"};
+        : s_(slot_sandbox(limits, version, std::move(bwrap))) {
+        if (s_.filter.empty()) throw Unavailable{"cannot compile the system call filter with libseccomp"};
         // The runner's own mount namespace: the slot's mounts are seen by it
         // and its sandboxes only, and vanish with it.
         if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
             throw Unavailable{"cannot make a private mount namespace: " + sysfile::error_text()};
-        make_dir(slot_dir_, 0711);
-        if (mount("kitrun", slot_dir_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "mode=0711") != 0)
-            throw Unavailable{"cannot mount a tmpfs on " + slot_dir_ + ": " + sysfile::error_text()};
-        make_dir(work_, 0700);
+        make_dir(s_.slot_dir, 0711);
+        if (mount("kitrun", s_.slot_dir.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "mode=0711") != 0)
+            throw Unavailable{"cannot mount a tmpfs on " + s_.slot_dir + ": " + sysfile::error_text()};
+        make_dir(s_.work, 0700);
         try {
-            files::write_file(input_, "");  // where a test input is bound
+            files::write_file(s_.input, "");  // where a test input is bound
         } catch (const files::Error& e) {
             throw Unavailable{e.what};
         }
-        // kitrun itself, as the starter: a copy that the slot's uid can reach.
-        kitrun_ = slot_dir_ + "/kitrun";
+        // kitrun itself, as the starter, where the slot's uid can reach it:
+        // bound read-only (its own directory may be closed to that uid), or
+        // where it cannot be bound, copied.
         try {
-            Fd self(files::open_regular("/proc/self/exe"));
-            files::copy_to(self.get(), kitrun_, 0755, UINT64_MAX);
+            files::write_file(s_.kitrun, "");
+            if (mount("/proc/self/exe", s_.kitrun.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+                mount(nullptr, s_.kitrun.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY | MS_NOSUID | MS_NODEV,
+                      nullptr) != 0) {
+                umount2(s_.kitrun.c_str(), MNT_DETACH);
+                Fd self(files::open_regular("/proc/self/exe"));
+                files::copy_to(self.get(), s_.kitrun, 0755, UINT64_MAX);
+            }
         } catch (const files::Error& e) {
-            throw Unavailable{"cannot copy kitrun into " + slot_dir_ + ": " + e.what};
+            throw Unavailable{"cannot copy kitrun into " + s_.slot_dir + ": " + e.what};
         }
-        const std::string state = probe_memory::machine_state(bwrap_, static_cast<int>(version_));
-        if (probe_memory::remembered(RUN_DIR, limits_.slot, state)) return;
-        probe_memory::forget(RUN_DIR, limits_.slot);
+        const std::string state = probe_memory::machine_state(s_.bwrap, static_cast<int>(s_.version));
+        if (probe_memory::remembered(RUN_DIR, s_.limits.slot, state)) return;
+        probe_memory::forget(RUN_DIR, s_.limits.slot);
         probe();
         proven_ = true;
-        probe_memory::remember(RUN_DIR, limits_.slot, state);
+        probe_memory::remember(RUN_DIR, s_.limits.slot, state);
     }
 
     bool sandboxed() const override { return true; }
@@ -112,42 +113,68 @@ public:
         const uint64_t program_pages = pages(static_cast<uint64_t>(prog.st_size));
         const uint64_t files = pages(static_cast<uint64_t>(in.st_size)) + program_pages;
         InputBind bound;
-        const bool bind = files < limits_.memory_bytes() && bound.bind(f.input, input_);
+        const bool bind = files < s_.limits.memory_bytes() && bound.bind(f.input, s_.input);
+        if (bind && unit_boxes_ && run_in_unit(f, files, bound, run)) return run;
+        unit_.reset();  // a run of its own: the working directory is its alone
         in_work(run, files, bind ? program_pages : files, [&] {
             Fd input;
             if (bind) {
-                workspace::stock_program(work_, f);
+                workspace::stock_program(s_.work, f);
                 input = bound.open_for_reading();
             } else {
-                input = workspace::stock(work_, f);
+                input = workspace::stock(s_.work, f);
             }
             stdout_ = spool::make(f.spool_dir);
             run_in_sandbox(starter::START, std::string(BOX) + "/" + kit::program_file(f.task), input.get(), files, run,
-                           {}, 0, bind ? input_ : "", std::string(BOX) + "/" + kit::work_input(f.task));
-            note_full(run);
-            workspace::take_output(work_, f.task, stdout_.get(), limits_, run);
+                           {}, 0, bind ? s_.input : "", std::string(BOX) + "/" + kit::work_input(f.task));
+            note_full(s_, run);
+            workspace::take_output(s_.work, f.task, stdout_.get(), s_.limits, run);
         });
         return run;
     }
 
     Run tool(const ToolJob& j) override {
+        unit_.reset();
         Run run;
         run.tool.work_dir = BOX;
         uint64_t files = 0;
         for (const auto& f : j.files_in) files += pages(static_cast<uint64_t>(lseek(f.second, 0, SEEK_END)));
         in_work(run, files, files, [&] {
-            workspace::stock_tool(work_, j, uid_);
+            workspace::stock_tool(s_.work, j, s_.uid);
             stdout_ = spool::make(j.spool_dir);
             const std::vector<std::string> args(j.argv.begin() + 1, j.argv.end());
             run_in_sandbox(starter::TOOL, workspace::tool_program(j, BOX), j.input, files, run, args,
                            kit::TOOL_KEEP_BYTES);
-            note_full(run);
-            workspace::take_tool_files(work_, j, limits_, stdout_.get(), run);
+            note_full(s_, run);
+            workspace::take_tool_files(s_.work, j, s_.limits, stdout_.get(), run);
         });
         return run;
     }
 
 private:
+    // A test in the unit's sandbox, made on the unit's first test and again
+    // after a test that ended it. False when this machine cannot keep one
+    // (the test then runs in a sandbox of its own).
+    bool run_in_unit(const RunFiles& f, uint64_t files, const InputBind& bound, Run& run) {
+        try {
+            if (unit_ && (!unit_->alive() || !unit_->serves(f))) unit_.reset();
+            if (!unit_) unit_ = std::make_unique<UnitBox>(s_, f);
+            bound.open_for_reading();  // its pages into the page cache, charged to kitrun's group
+            unit_->run(f, files, stdout_, run);
+        } catch (const NoUnitBox&) {
+            unit_.reset();
+            unit_boxes_ = false;
+            return false;
+        } catch (const files::Error& e) {
+            run.evidence.sandbox_problem = e.what;
+        } catch (const cgroup::Failure& e) {
+            run.evidence.sandbox_problem = e.what;
+        }
+        if (!run.evidence.sandbox_problem.empty()) unit_.reset();
+        settle(run);
+        return true;
+    }
+
     // The files of the run, their memory given, copied into a fresh working
     // directory by use, which runs there; the directory goes afterwards. The
     // files are memory of the run (the working directory is a tmpfs), copied
@@ -156,19 +183,19 @@ private:
     // room: what of the files takes room in the working directory.
     template <class Use>
     void in_work(Run& run, uint64_t files, uint64_t room, const Use& use) {
-        if (files >= limits_.memory_bytes()) {
+        if (files >= s_.limits.memory_bytes()) {
             run.evidence.files_fill_memory = true;
             return;
         }
         try {
-            mount_work(limits_.disk_bytes() + room + PAGE);
+            mount_work(s_, s_.limits.disk_bytes() + room + PAGE);
             use();
         } catch (const files::Error& e) {
             run.evidence.sandbox_problem = e.what;
         } catch (const cgroup::Failure& e) {
             run.evidence.sandbox_problem = e.what;
         }
-        umount2(work_.c_str(), MNT_DETACH);
+        umount2(s_.work.c_str(), MNT_DETACH);
         settle(run);
     }
 
@@ -178,22 +205,10 @@ private:
     // runner (Unavailable) before any result.
     void settle(const Run& run) {
         if (!run.evidence.sandbox_problem.empty()) {
-            probe_memory::forget(RUN_DIR, limits_.slot);
+            probe_memory::forget(RUN_DIR, s_.limits.slot);
             if (!proven_) probe();
         }
         proven_ = true;
-    }
-
-    void note_full(Run& run) const {
-        struct statvfs vfs;
-        if (statvfs(work_.c_str(), &vfs) == 0 && (vfs.f_bavail == 0 || vfs.f_favail == 0)) run.evidence.dir_full = true;
-    }
-
-    void mount_work(uint64_t size) {
-        const std::string options = "size=" + std::to_string(size) + ",nr_inodes=" + WORK_INODES +
-                                    ",mode=0700,uid=" + std::to_string(uid_) + ",gid=" + std::to_string(uid_);
-        if (mount("kitrun-work", work_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0)
-            throw files::Error{"cannot mount the working directory " + work_ + ": " + sysfile::error_text()};
     }
 
     // One run of bwrap with the starter in the given mode; fills run.evidence.
@@ -207,10 +222,10 @@ private:
                         const std::vector<std::string>& tool_args = {}, size_t stderr_head = 0,
                         const std::string& input_from = "", const std::string& input_at = "") {
         Evidence& e = run.evidence;
-        cgroup::Group group(version_, limits_, files);
+        cgroup::Group group(s_.version, s_.limits, files);
         const Launched l = launch_bwrap(
-            bwrap_command(bwrap_, kitrun_, work_, mode, limits_, program, tool_args, input_from, input_at),
-            group.procs_files(), uid_, input, filter_);
+            bwrap_command(s_.bwrap, s_.kitrun, s_.work, mode, s_.limits, program, tool_args, input_from, input_at),
+            group.join_files(), s_.uid, input, s_.filter);
         CgroupMeter meter(group);
         Watched w;
         w.main = l.pid;
@@ -220,7 +235,7 @@ private:
         w.go = l.go.get();
         w.stdout_file = stdout_.get();
         w.stderr_head = stderr_head;
-        const Watch result = watch(w, meter, limits_, e);
+        const Watch result = watch(w, meter, s_.limits, e);
         e.cpu_ns = group.cpu_ns() - result.cpu_baseline_ns;
         e.peak_bytes = group.peak_bytes();
         e.oom_kills = group.oom_kills();
@@ -234,15 +249,15 @@ private:
         Fd null(open("/dev/null", O_RDONLY | O_CLOEXEC));
         bool bwrap_failed = false;
         try {
-            mount_work(PAGE);
-            stdout_ = spool::make(slot_dir_);
+            mount_work(s_, PAGE);
+            stdout_ = spool::make(s_.slot_dir);
             bwrap_failed = run_in_sandbox(starter::PROBE, "", null.get(), 0, run);
         } catch (const files::Error& e) {
             run.evidence.sandbox_problem = e.what;
         } catch (const cgroup::Failure& e) {
             run.evidence.sandbox_problem = e.what;
         }
-        umount2(work_.c_str(), MNT_DETACH);
+        umount2(s_.work.c_str(), MNT_DETACH);
         const Evidence& e = run.evidence;
         if (e.sandbox_problem.empty() && e.wait_status == 0) return;
         std::string why = e.sandbox_problem.empty() ? "the sandbox did not start" : e.sandbox_problem;
@@ -254,15 +269,9 @@ private:
         throw Unavailable{"the sandbox cannot be made on this machine: " + why};
     }
 
-    kit::RunLimits limits_;
-    cgroup::Version version_;
-    std::string bwrap_;
-    std::string slot_dir_;
-    std::string work_;
-    std::string input_;
-    std::string kitrun_;
-    unsigned uid_;
-    std::string filter_;
+    SlotSandbox s_;
+    std::unique_ptr<UnitBox> unit_;  // the sandbox of the unit's tests, while one lives
+    bool unit_boxes_ = true;         // this machine can keep one
     Fd stdout_;
     bool proven_ = false;  // the sandbox was made by this runner: its probe, or a run
 };

@@ -11,26 +11,13 @@
 #include <iterator>
 
 #include "rlimits.h"
+#include "unit_starter.h"
 
 namespace starter {
 
 namespace {
 
-void report(int fd, int32_t kind, int32_t value) {
-    const Report r = {kind, value};
-    (void)!write(fd, &r, sizeof r);
-}
-
 long long number(const char* s) { return std::strtoll(s, nullptr, 10); }
-
-// Waits for the runner's go; false when the runner is gone without it.
-bool go_given(int go_fd) {
-    char go;
-    ssize_t n;
-    while ((n = read(go_fd, &go, 1)) < 0 && errno == EINTR) {
-    }
-    return n == 1;
-}
 
 // argv: the program's argument list, argv[0] its path.
 [[noreturn]] void start(int report_fd, int go_fd, const kit::RunLimits& limits, char* const* argv) {
@@ -77,6 +64,19 @@ bool go_given(int go_fd) {
 
 }  // namespace
 
+void report(int fd, int32_t kind, int32_t value) {
+    const Report r = {kind, value};
+    (void)!write(fd, &r, sizeof r);
+}
+
+bool go_given(int go_fd) {
+    char go;
+    ssize_t n;
+    while ((n = read(go_fd, &go, 1)) < 0 && errno == EINTR) {
+    }
+    return n == 1;
+}
+
 std::vector<std::string> arguments(const char* mode, int report_fd, int go_fd, const kit::RunLimits& limits,
                                    const std::string& program, const std::vector<std::string>& args) {
     std::vector<std::string> a{mode, std::to_string(report_fd), std::to_string(go_fd)};
@@ -88,11 +88,12 @@ std::vector<std::string> arguments(const char* mode, int report_fd, int go_fd, c
 
 void main_if_asked(int argc, char** argv) {
     if (argc < 2 || (std::strcmp(argv[1], START) != 0 && std::strcmp(argv[1], PROBE) != 0 &&
-                     std::strcmp(argv[1], TOOL) != 0))
+                     std::strcmp(argv[1], TOOL) != 0 && std::strcmp(argv[1], UNIT) != 0))
         return;
     constexpr int LIMIT_COUNT = static_cast<int>(std::size(kit::LIMITS));
     const bool tool = std::strcmp(argv[1], TOOL) == 0;
-    if (tool ? argc < 5 + LIMIT_COUNT : argc != 5 + LIMIT_COUNT) _exit(123);
+    const bool unit = std::strcmp(argv[1], UNIT) == 0;
+    if (tool ? argc < 5 + LIMIT_COUNT : argc != (unit ? 6 : 5) + LIMIT_COUNT) _exit(123);
     const int fd = static_cast<int>(number(argv[2]));
     const int go = static_cast<int>(number(argv[3]));
     if (std::strcmp(argv[1], PROBE) == 0) {
@@ -103,6 +104,7 @@ void main_if_asked(int argc, char** argv) {
     }
     kit::RunLimits limits;
     for (int i = 0; i < LIMIT_COUNT; ++i) limits.*kit::LIMITS[i].field = number(argv[4 + i]);
+    if (unit) unit_starter::supervise(fd, go, limits, argv[4 + LIMIT_COUNT], argv[5 + LIMIT_COUNT]);
     start(fd, go, limits, argv + 4 + LIMIT_COUNT);  // the program's argument list, ended by argv's null
 }
 

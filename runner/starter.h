@@ -20,6 +20,9 @@ inline constexpr const char* START = "--sandbox-start";
 inline constexpr const char* PROBE = "--sandbox-probe";
 // As START, with the program's whole argument list after the limits (kitrun --tool).
 inline constexpr const char* TOOL = "--sandbox-tool";
+// The starter of a unit's sandbox (unit_starter.h): the program and its
+// input after the limits; one run of the program for each PREPARE.
+inline constexpr const char* UNIT = "--sandbox-unit";
 
 // The reports on the report pipe, 8 bytes each: first READY, when the
 // sandbox is made and the program's process waits for one byte on the go
@@ -32,13 +35,22 @@ struct Report {
 inline constexpr int32_t READY = 3;
 inline constexpr int32_t EXITED = 1;
 inline constexpr int32_t EXEC_FAILED = 2;
+// As EXITED, and the unit's starter ends after it: the program changed what
+// the next run would inherit from the starter.
+inline constexpr int32_t EXITED_LAST = 4;
 
 // The starter's arguments after kitrun's path: mode, report and go fds,
 // limits, program, and in the TOOL mode the program's further arguments.
 std::vector<std::string> arguments(const char* mode, int report_fd, int go_fd, const kit::RunLimits& limits,
                                    const std::string& program, const std::vector<std::string>& args = {});
 
-// Runs the starter when argv asks for it (argv[1] is START or PROBE); never returns then.
+// Writes one report.
+void report(int fd, int32_t kind, int32_t value);
+
+// Waits for the runner's go (one byte); false when the runner is gone without it.
+bool go_given(int go_fd);
+
+// Runs the starter when argv asks for it (argv[1] is START, PROBE, TOOL or UNIT); never returns then.
 void main_if_asked(int argc, char** argv);
 
 }  // namespace starter

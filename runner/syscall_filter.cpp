@@ -41,5 +41,12 @@ std::string syscall_filter() {
     // Refused as if the kernel had no keyrings.
     for (const char* call : {"add_key", "request_key", "keyctl"})
         if (seccomp_rule_add(ctx.get(), SCMP_ACT_ERRNO(ENOSYS), seccomp_syscall_resolve_name(call), 0) != 0) return "";
+    // System V IPC and POSIX message queues live in the IPC namespace, which
+    // the tests of a unit share: refused as if the kernel had none, so no
+    // test can leave anything there for the next.
+    for (const char* call : {"shmget", "shmat", "shmdt", "shmctl", "semget", "semop", "semtimedop", "semctl", "msgget",
+                             "msgsnd", "msgrcv", "msgctl", "ipc", "mq_open", "mq_unlink", "mq_timedsend",
+                             "mq_timedreceive", "mq_notify", "mq_getsetattr"})
+        if (seccomp_rule_add(ctx.get(), SCMP_ACT_ERRNO(ENOSYS), seccomp_syscall_resolve_name(call), 0) != 0) return "";
     return export_bpf(ctx.get());
 }

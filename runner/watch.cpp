@@ -63,6 +63,8 @@ bool drain(Reader& r, const Watched& w, const kit::RunLimits& limits, Evidence& 
     }
 }
 
+}  // namespace
+
 // The run's processes whose parent died before them (the starter, when
 // bwrap was killed) come to the runner, a child subreaper: each is waited
 // for, so none is left behind as a zombie.
@@ -76,8 +78,6 @@ void reap_orphans() {
         }
     }
 }
-
-}  // namespace
 
 Watch watch(const Watched& w, Meter& meter, const kit::RunLimits& limits, Evidence& e) {
     uint64_t start = now_ns();
@@ -115,13 +115,14 @@ Watch watch(const Watched& w, Meter& meter, const kit::RunLimits& limits, Eviden
         // Without a pidfd (kernels before 5.3) the main process is polled each tick.
         struct rusage ru;
         const pid_t waited = wait4(w.main, &result.main_status, WNOHANG, &ru);
-        if (waited < 0 && errno == ECHILD) ended = true;  // already waited for: nothing more to see
+        if (waited < 0 && errno == ECHILD) ended = result.main_ended = true;  // already waited for
         if (waited == w.main) {
-            ended = true;
+            ended = result.main_ended = true;
             result.cpu_ns = static_cast<uint64_t>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1000000000ULL +
                             static_cast<uint64_t>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) * 1000ULL;
             result.peak_bytes = static_cast<uint64_t>(ru.ru_maxrss) * 1024;
         }
+        if (w.unit && readers[2].bytes.size() >= 2 * sizeof(starter::Report)) ended = true;
         if (e.stopped_for != outcome::OK) continue;
         if (!let_go) {
             // The sandbox's making is not the program's: none of its limits
@@ -138,19 +139,24 @@ Watch watch(const Watched& w, Meter& meter, const kit::RunLimits& limits, Eviden
             stop(outcome::WALL_LIMIT);
     }
     // The main process ended; anything left of the run ends now, before
-    // the output is taken and the counters are read.
-    if (!meter.kill_all()) e.sandbox_problem = "processes of the run could not be ended";
+    // the output is taken and the counters are read. (A unit's starter has
+    // ended the run's processes itself and lives on.)
+    const bool sandbox_ended = !w.unit || result.main_ended;
+    if (sandbox_ended && !meter.kill_all()) e.sandbox_problem = "processes of the run could not be ended";
     e.wall_ns = now_ns() - start;
-    reap_orphans();
+    if (sandbox_ended) reap_orphans();
     // What is still in the pipes; their writers are gone, so each ends soon.
     // (Without the sandbox a process that left the process group may hold
     // one: it is not waited for.)
+    // A unit's starter lives on and holds its reports' pipe: all of this
+    // run's reports are in, and so is all its output (it has no process left).
+    if (!sandbox_ended) open[2] = false;
     for (bool more = true; more;) {
         struct pollfd fds[3];
         int n = 0;
         for (int i = 0; i < 3; ++i)
             if (open[i]) fds[n++] = {readers[i].fd, POLLIN, 0};
-        more = n > 0 && poll(fds, static_cast<nfds_t>(n), FINAL_DRAIN_MS) > 0;
+        more = n > 0 && poll(fds, static_cast<nfds_t>(n), sandbox_ended ? FINAL_DRAIN_MS : 0) > 0;
         for (int i = 0; i < 3; ++i)
             if (open[i]) open[i] = drain(readers[i], w, limits, e, output_over);
     }

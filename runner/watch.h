@@ -32,6 +32,10 @@ struct Watched {
     int go = -1;          // the go to the starter (write end), with the report pipe
     int stdout_file = -1; // keeps standard output, up to one byte above the limit
     size_t stderr_head = 0;  // above 0: keep the first bytes of standard error, this many, not the tail
+    // A unit's starter (unit_starter.h): the run ends at its report of the
+    // program's end, when no process of the run is left, and the sandbox
+    // (main) lives on for the next run.
+    bool unit = false;
 };
 
 struct Watch {
@@ -41,6 +45,7 @@ struct Watch {
     std::optional<starter::Report> report;  // the starter's report of the program's end, when it came whole
     uint64_t cpu_baseline_ns = 0;           // the meter's CPU time when the program was let go: the sandbox's own
     bool let_go = false;                    // the starter was told to start the program
+    bool main_ended = false;                // the main process was waited for
 };
 
 inline constexpr size_t STDERR_TAIL = 4096;  // bytes of standard error kept for the run record
@@ -56,3 +61,7 @@ inline constexpr int SETUP_WAIT_MS = 30000;
 // sandbox failure after SETUP_WAIT_MS. The counters of the meter are read by
 // the caller afterwards.
 Watch watch(const Watched& w, Meter& meter, const kit::RunLimits& limits, Evidence& e);
+
+// Waits for the processes that came to the runner, a child subreaper, when
+// their parent died before them, until none is left or a second has passed.
+void reap_orphans();

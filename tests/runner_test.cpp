@@ -289,14 +289,37 @@ TEST(Runner, MemoryOutsideTheControlGroup) {
 }
 
 // A program that ends its sandbox's starter (pid 1, of its own uid) has a
-// run-time error, not a sandbox failure that puts the blame on the runner.
+// run-time error, not a sandbox failure that puts the blame on the runner;
+// when the starter outlives it (its CPU limit lowered but not yet reached),
+// the program ended normally. The next test runs as ever.
 TEST(Runner, AProgramThatEndsItsStarterHasARunTimeError) {
     REQUIRE_ROOT();
-    RunnerContest c(1);
+    RunnerContest c(2);
     c.test(1, "kill-starter\n", "42\n", std::nullopt, std::nullopt);
+    c.test(2, "right 42\n", "42\n", std::nullopt, std::nullopt);
     const e2e::Result r = c.kitrun({"--cpu-ms", "5000", "--slot", std::to_string(ATTACK_SLOT), "tests", "c", "alpha"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(c.times(1).second, outcome::RUNTIME_ERROR) << c.get("c/alpha.run1");
+    const auto first = c.times(1).second;
+    EXPECT_TRUE(first == outcome::RUNTIME_ERROR || first == outcome::OK) << c.get("c/alpha.run1");
+    EXPECT_EQ(c.times(2).second, outcome::OK) << c.get("c/alpha.run2");
+    EXPECT_EQ(c.get("c/alpha.ki2"), "42\n");
+}
+
+// The tests of a task share one sandbox; nothing one test's program leaves
+// or changes reaches the next: the starter's limits, priority and CPUs,
+// System V shared memory, its standard output's flags, files and the
+// working directory's mode, and processes. Test 3 finds what test 1 found.
+TEST(Runner, NothingOfOneTestReachesTheNext) {
+    REQUIRE_ROOT();
+    RunnerContest c(3);
+    c.test(1, "inherited\n", "42\n", std::nullopt, std::nullopt);
+    c.test(2, "leave-behind\n", "42\n", std::nullopt, std::nullopt);
+    c.test(3, "inherited\n", "42\n", std::nullopt, std::nullopt);
+    const e2e::Result r = c.kitrun({"--slot", std::to_string(ATTACK_SLOT), "tests", "c", "alpha"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(c.times(2).second, outcome::OK) << c.get("c/alpha.run2");
+    EXPECT_NE(c.get("c/alpha.ki1").find("processes 2"), std::string::npos) << c.get("c/alpha.ki1");
+    EXPECT_EQ(c.get("c/alpha.ki3"), c.get("c/alpha.ki1"));
 }
 
 // A program that is a link to a FIFO (or a device) is refused without being

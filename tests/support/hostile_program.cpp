@@ -7,13 +7,17 @@
 //   fork-bomb | flood | fill A | read PATH | connect PORT A |
 //   write-outside A | link TARGET | background A | raise-limits A |
 //   segv | exit A CODE | key-store A | key-fetch | hold MIB A |
-//   pty A | kill-starter | change-input A
+//   pty A | kill-starter | change-input A | leave-behind | inherited
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <linux/keyctl.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <dirent.h>
+#include <sched.h>
+#include <sys/ipc.h>
 #include <sys/resource.h>
+#include <sys/shm.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -175,6 +179,50 @@ int main() {
                 if (n > 0) return answer_if(true, std::string(value, static_cast<size_t>(n)));
             }
         return answer_if(false, "");
+    }
+    if (mode == "leave-behind") {  // what a later test in the same sandbox could find
+        struct rlimit low = {1 << 20, 1 << 20};
+        prlimit(1, RLIMIT_STACK, &low, nullptr);  // the starter's, which the next program would inherit
+        low = {64, 64};
+        prlimit(1, RLIMIT_NOFILE, &low, nullptr);
+        setpriority(PRIO_PROCESS, 1, 19);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(0, &one);
+        sched_setaffinity(1, sizeof one, &one);
+        shmget(42, 4096, IPC_CREAT | 0666);
+        fcntl(1, F_SETFL, fcntl(1, F_GETFL) | O_NONBLOCK);
+        can_create("left-behind");
+        chmod(".", 0500);
+        if (fork() == 0) {  // a process that outlives the program
+            setsid();
+            sleep(30);
+            _exit(0);
+        }
+        return 0;
+    }
+    if (mode == "inherited") {  // what this program found of earlier ones
+        struct rlimit stack, files;
+        getrlimit(RLIMIT_STACK, &stack);
+        getrlimit(RLIMIT_NOFILE, &files);
+        cpu_set_t cpus;
+        sched_getaffinity(0, sizeof cpus, &cpus);
+        int entries = 0, processes = 0;
+        if (DIR* d = opendir(".")) {
+            while (readdir(d)) ++entries;
+            closedir(d);
+        }
+        if (DIR* d = opendir("/proc")) {
+            while (struct dirent* e = readdir(d)) processes += std::atoi(e->d_name) > 0;
+            closedir(d);
+        }
+        struct stat here;
+        stat(".", &here);
+        std::cout << "stack " << stack.rlim_cur << " files " << files.rlim_cur << " nice " << getpriority(PRIO_PROCESS, 0)
+                  << " cpus " << CPU_COUNT(&cpus) << " shm " << (shmget(42, 0, 0) >= 0) << " nonblock "
+                  << ((fcntl(1, F_GETFL) & O_NONBLOCK) != 0) << " entries " << entries << " mode " << std::oct
+                  << (here.st_mode & 07777) << std::dec << " processes " << processes << std::endl;
+        return 0;
     }
     if (mode == "segv") raise(SIGSEGV);
     if (mode == "exit") {
