@@ -148,9 +148,46 @@ void timed_calls(benchmark::State& state, const char* command) {
 void BM_ContestGradeUnchanged(benchmark::State& state) { timed_calls(state, "grade"); }
 void BM_ContestResults(benchmark::State& state) { timed_calls(state, "results"); }
 
+// The contestants' own CPU time: each task's program run directly on each of
+// its test inputs, as plainly as possible, once for every contestant.
+double programs_cpu(const ScaledContest& c, int contestants) {
+    double cpu = 0;
+    for (const char* task : TASKS)
+        for (int t = 1; t <= TESTS; ++t) {
+            const std::string input = c.root + "/tests/" + task + ".be" + e2e::suffix(t);
+            cpu += bench::run({programs() + "/" + task + ".exe"}, bench::scratch(), input, bench::scratch() + "/out").cpu;
+        }
+    return cpu * contestants;
+}
+
+// contest grade --all: every unit graded again, its program run on every test
+// in the sandbox and its output checked. cpu_ratio: contest's CPU time, with
+// all it started (kitrun, the sandboxes, the checkers, the programs), over the
+// programs' own.
+void BM_ContestGradeAll(benchmark::State& state) {
+    const int contestants = static_cast<int>(state.range(0));
+    const ScaledContest& c = scaled(contestants, static_cast<int>(state.range(1)));
+    const double own = programs_cpu(c, contestants);
+    double wall = 0, cpu = 0;
+    for (auto _ : state) {
+        const bench::Run r = bench::run({contest_program(), "grade", "--all", c.root}, c.root);
+        if (r.status != 0) return state.SkipWithError("contest failed");
+        wall += r.wall;
+        cpu += r.cpu;
+        state.SetIterationTime(r.wall);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["wall_s"] = wall / n;
+    state.counters["cpu_s"] = cpu / n;
+    state.counters["programs_cpu_s"] = own;
+    state.counters["cpu_ratio"] = cpu / n / own;
+}
+
 // {contestants, MB per test input}: the contest's scale, and a small one.
 BENCHMARK(BM_ContestGradeUnchanged)->Args({200, 10})->Args({2, 1})->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContestResults)->Args({200, 10})->Args({2, 1})->UseManualTime()->Unit(benchmark::kMillisecond);
+// Every unit graded: 20 contestants stand for 200 (the cost is per unit).
+BENCHMARK(BM_ContestGradeAll)->Args({20, 1})->Args({2, 1})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,5 +1,5 @@
-// kitrun: runs a contestant's program on the tests of one task, each run in
-// a sandbox, and leaves in the contestant's directory the outputs, time
+// kitrun: runs a contestant's program on the tests of one task, in a
+// sandbox made once for them, and leaves in the contestant's directory the outputs, time
 // files and run records that a checker then reads.
 #include <fcntl.h>
 #include <signal.h>
@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == kit::TOOL_OPTION) return tool_main(argc, argv);
 
     Options o;
-    CLI::App app{"Runs a contestant's program <task>.exe on the tests of one task, each run in a sandbox, and\n"
+    CLI::App app{"Runs a contestant's program <task>.exe on the tests of one task, in one sandbox for them, and\n"
                  "leaves in the contestant's directory the outputs <task>.ki<t>, the time files <task>.st<t>\n"
                  "and the run records <task>.run<t> that a checker then reads.",
                  "kitrun"};
