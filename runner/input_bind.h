@@ -11,6 +11,11 @@
 
 #include "fd.h"
 
+// Binds the open regular file, which every user may read, read-only (and
+// nosuid, nodev, and noexec unless executable) on the existing file at.
+// False, with nothing bound, when it cannot.
+bool bind_open_file(int fd, const std::string& at, bool executable);
+
 class InputBind {
 public:
     InputBind() = default;

@@ -82,14 +82,9 @@ public:
         // bound read-only (its own directory may be closed to that uid), or
         // where it cannot be bound, copied.
         try {
+            Fd self(files::open_regular("/proc/self/exe"));
             files::write_file(s_.kitrun, "");
-            if (mount("/proc/self/exe", s_.kitrun.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
-                mount(nullptr, s_.kitrun.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY | MS_NOSUID | MS_NODEV,
-                      nullptr) != 0) {
-                umount2(s_.kitrun.c_str(), MNT_DETACH);
-                Fd self(files::open_regular("/proc/self/exe"));
-                files::copy_to(self.get(), s_.kitrun, 0755, UINT64_MAX);
-            }
+            if (!bind_open_file(self.get(), s_.kitrun, true)) files::copy_to(self.get(), s_.kitrun, 0755, UINT64_MAX);
         } catch (const files::Error& e) {
             throw Unavailable{"cannot copy kitrun into " + s_.slot_dir + ": " + e.what};
         }
