@@ -24,6 +24,8 @@ public:
     // so spares the kernel the whole-process lock (taking it can wait some
     // milliseconds for an RCU grace period); v2: cgroup.procs.
     const std::vector<std::string>& join_files() const { return join_; }
+    // v2: the group's directory, where a process can be born (clone3); v1: none.
+    std::string birth_dir() const { return version_ == Version::V2 ? dirs_[0] : ""; }
 
     uint64_t cpu_ns() const;
     // The peak memory: memory.peak (Linux 5.19 on; v1 memory.max_usage_in_bytes),

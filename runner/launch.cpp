@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
+#include <linux/sched.h>
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -74,9 +76,21 @@ static_assert(REPORT_FD == 3 && GO_FD == 4 && SECCOMP_FD == 6, "the child puts t
     _exit(127);
 }
 
+// A child born in the group (clone3 with CLONE_INTO_CGROUP: cgroup v2, Linux
+// 5.7 on), so that it need not move into it; -2 where the kernel cannot.
+pid_t fork_into(int group_dir) {
+    struct clone_args args = {};
+    args.flags = CLONE_INTO_CGROUP;
+    args.exit_signal = SIGCHLD;
+    args.cgroup = static_cast<uint64_t>(group_dir);
+    const long pid = syscall(SYS_clone3, &args, sizeof args);
+    if (pid < 0 && (errno == ENOSYS || errno == E2BIG || errno == EINVAL || errno == EBADF)) return -2;
+    return static_cast<pid_t>(pid);
+}
+
 }  // namespace
 
-Launched launch_bwrap(const std::vector<std::string>& bwrap_args, const std::vector<std::string>& procs, unsigned uid,
+Launched launch_bwrap(const std::vector<std::string>& bwrap_args, const cgroup::GroupFiles& group, unsigned uid,
                       int input, const std::string& filter) {
     // Everything the child needs, made before the fork: it only makes system calls.
     const Fd filter_fd = filter_file(filter);
@@ -90,10 +104,15 @@ Launched launch_bwrap(const std::vector<std::string>& bwrap_args, const std::vec
         socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, go) != 0 || pipe2(setup, O_CLOEXEC) != 0)
         throw files::Error{"cannot make pipes: " + sysfile::error_text()};
     const pid_t parent = getpid();
-    const pid_t child = fork();
+    const std::vector<std::string> none;
+    const Fd birth_group(group.birth_dir().empty() ? -1
+                                                   : open(group.birth_dir().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    pid_t child = birth_group ? fork_into(birth_group.get()) : -2;
+    const bool born_in = child != -2;
+    if (!born_in) child = fork();
     if (child == 0)
-        child_steps(procs, uid, parent, {input, out[1], err[1], report[1], go[0], setup[1], filter_fd.get()},
-                    argv.data(), envp);
+        child_steps(born_in ? none : group.join_files(), uid, parent,
+                    {input, out[1], err[1], report[1], go[0], setup[1], filter_fd.get()}, argv.data(), envp);
     for (int fd : {out[1], err[1], report[1], go[0], setup[1]}) close(fd);
     Launched l;
     l.out = Fd(out[0]);

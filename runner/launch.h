@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fd.h"
+#include "group_files.h"
 
 struct Launched {
     pid_t pid = -1;  // bwrap
@@ -17,9 +18,10 @@ struct Launched {
     Fd setup;        // the child's own failure before bwrap ran, if any (read end)
 };
 
-// procs: the cgroup.procs files to join; input: standard input; filter: the
-// compiled system call filter. Throws files::Error when it cannot fork.
-Launched launch_bwrap(const std::vector<std::string>& bwrap_args, const std::vector<std::string>& procs, unsigned uid,
+// The child is born in the group where the kernel can, else joins it;
+// input: standard input; filter: the compiled system call filter. Throws
+// files::Error when it cannot fork.
+Launched launch_bwrap(const std::vector<std::string>& bwrap_args, const cgroup::GroupFiles& group, unsigned uid,
                       int input, const std::string& filter);
 
 // What failed before bwrap ran ("cannot join the control group: ..."), or

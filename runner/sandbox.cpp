@@ -220,7 +220,7 @@ private:
         cgroup::Group group(s_.version, s_.limits, files);
         const Launched l = launch_bwrap(
             bwrap_command(s_.bwrap, s_.kitrun, s_.work, mode, s_.limits, program, tool_args, input_from, input_at),
-            group.join_files(), s_.uid, input, s_.filter);
+            group, s_.uid, input, s_.filter);
         CgroupMeter meter(group);
         Watched w;
         w.main = l.pid;

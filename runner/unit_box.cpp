@@ -93,7 +93,7 @@ bool UnitBox::start(uint64_t files, Run& run) {
     const std::string box = std::string(BOX) + "/";
     bwrap_ = launch_bwrap(bwrap_command(s_.bwrap, s_.kitrun, s_.work, starter::UNIT, s_.limits,
                                         box + kit::program_file(task_), {box + kit::work_input(task_)}),
-                          group_->join_files(), s_.uid, null.get(), s_.filter);
+                          *group_, s_.uid, null.get(), s_.filter);
     // Its start, watched as a run: a sandbox that cannot be made fails the
     // test as a sandbox of its own would.
     CgroupMeter meter(*group_);
