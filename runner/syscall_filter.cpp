@@ -28,6 +28,17 @@ std::string export_bpf(scmp_filter_ctx ctx) {
     return bpf;
 }
 
+// Refused as if the kernel had none of them: keyrings (a key outlives its
+// run), and System V IPC and POSIX message queues, which live in the IPC
+// namespace that the tests of a unit share: no run leaves anything there for
+// a later one.
+const char* const REFUSED[] = {"add_key", "request_key", "keyctl",
+                               "shmget", "shmat", "shmdt", "shmctl",
+                               "semget", "semop", "semtimedop", "semtimedop_time64", "semctl",
+                               "msgget", "msgsnd", "msgrcv", "msgctl", "ipc",
+                               "mq_open", "mq_unlink", "mq_timedsend", "mq_timedsend_time64", "mq_timedreceive",
+                               "mq_timedreceive_time64", "mq_notify", "mq_getsetattr"};
+
 }  // namespace
 
 std::string syscall_filter() {
@@ -38,15 +49,7 @@ std::string syscall_filter() {
         seccomp_arch_add(ctx.get(), SCMP_ARCH_X86);
         seccomp_arch_add(ctx.get(), SCMP_ARCH_X32);
     }
-    // Refused as if the kernel had no keyrings.
-    for (const char* call : {"add_key", "request_key", "keyctl"})
-        if (seccomp_rule_add(ctx.get(), SCMP_ACT_ERRNO(ENOSYS), seccomp_syscall_resolve_name(call), 0) != 0) return "";
-    // System V IPC and POSIX message queues live in the IPC namespace, which
-    // the tests of a unit share: refused as if the kernel had none, so no
-    // test can leave anything there for the next.
-    for (const char* call : {"shmget", "shmat", "shmdt", "shmctl", "semget", "semop", "semtimedop", "semctl", "msgget",
-                             "msgsnd", "msgrcv", "msgctl", "ipc", "mq_open", "mq_unlink", "mq_timedsend",
-                             "mq_timedreceive", "mq_notify", "mq_getsetattr"})
+    for (const char* call : REFUSED)
         if (seccomp_rule_add(ctx.get(), SCMP_ACT_ERRNO(ENOSYS), seccomp_syscall_resolve_name(call), 0) != 0) return "";
     return export_bpf(ctx.get());
 }
