@@ -21,6 +21,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "bench_support.h"
 #include "e2e.h"
@@ -129,12 +130,18 @@ const ScaledContest& scaled(int contestants, int input_mb) {
     return made[key] = c;
 }
 
-void timed_calls(benchmark::State& state, const char* command) {
+// Times the contest command (its words before the contest directory); returns its mean CPU time.
+double timed_calls(benchmark::State& state, std::vector<std::string> command) {
     const ScaledContest& c = scaled(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    command.insert(command.begin(), contest_program());
+    command.push_back(c.root);
     double wall = 0, cpu = 0;
     for (auto _ : state) {
-        const bench::Run r = bench::run({contest_program(), command, c.root}, c.root);
-        if (r.status != 0) return state.SkipWithError("contest failed");
+        const bench::Run r = bench::run(command, c.root);
+        if (r.status != 0) {
+            state.SkipWithError("contest failed");
+            return 0;
+        }
         wall += r.wall;
         cpu += r.cpu;
         state.SetIterationTime(r.wall);
@@ -143,10 +150,11 @@ void timed_calls(benchmark::State& state, const char* command) {
     state.counters["wall_s"] = wall / n;
     state.counters["cpu_s"] = cpu / n;
     state.counters["cold_s"] = c.cold_s;
+    return cpu / n;
 }
 
-void BM_ContestGradeUnchanged(benchmark::State& state) { timed_calls(state, "grade"); }
-void BM_ContestResults(benchmark::State& state) { timed_calls(state, "results"); }
+void BM_ContestGradeUnchanged(benchmark::State& state) { timed_calls(state, {"grade"}); }
+void BM_ContestResults(benchmark::State& state) { timed_calls(state, {"results"}); }
 
 // The contestants' own CPU time: each task's program run directly on each of
 // its test inputs, as plainly as possible, once for every contestant.
@@ -166,21 +174,10 @@ double programs_cpu(const ScaledContest& c, int contestants) {
 // programs' own.
 void BM_ContestGradeAll(benchmark::State& state) {
     const int contestants = static_cast<int>(state.range(0));
-    const ScaledContest& c = scaled(contestants, static_cast<int>(state.range(1)));
-    const double own = programs_cpu(c, contestants);
-    double wall = 0, cpu = 0;
-    for (auto _ : state) {
-        const bench::Run r = bench::run({contest_program(), "grade", "--all", c.root}, c.root);
-        if (r.status != 0) return state.SkipWithError("contest failed");
-        wall += r.wall;
-        cpu += r.cpu;
-        state.SetIterationTime(r.wall);
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["wall_s"] = wall / n;
-    state.counters["cpu_s"] = cpu / n;
+    const double own = programs_cpu(scaled(contestants, static_cast<int>(state.range(1))), contestants);
+    const double cpu = timed_calls(state, {"grade", "--all"});
     state.counters["programs_cpu_s"] = own;
-    state.counters["cpu_ratio"] = cpu / n / own;
+    state.counters["cpu_ratio"] = cpu / own;
 }
 
 // {contestants, MB per test input}: the contest's scale, and a small one.
