@@ -125,6 +125,17 @@ Launched launch_bwrap(const std::vector<std::string>& bwrap_args, const cgroup::
     return l;
 }
 
+Watched watched(const Launched& l, int stdout_file) {
+    Watched w;
+    w.main = l.pid;
+    w.out = l.out.get();
+    w.err = l.err.get();
+    w.report = l.report.get();
+    w.go = l.go.get();
+    w.stdout_file = stdout_file;
+    return w;
+}
+
 std::string setup_failure(int setup_fd) {
     SetupFailure sf;
     if (read(setup_fd, &sf, sizeof sf) != static_cast<ssize_t>(sizeof sf)) return "";

@@ -10,6 +10,7 @@
 
 #include "fd.h"
 #include "group_files.h"
+#include "watch.h"
 
 struct Launched {
     pid_t pid = -1;  // bwrap
@@ -17,6 +18,10 @@ struct Launched {
     Fd report, go;   // the starter's reports (read end) and the go to it (write end)
     Fd setup;        // the child's own failure before bwrap ran, if any (read end)
 };
+
+// What watch() watches of the launched sandbox: bwrap, its pipes, and the
+// file that keeps standard output.
+Watched watched(const Launched& l, int stdout_file);
 
 // The child is born in the group where the kernel can, else joins it;
 // input: standard input; filter: the compiled system call filter. Throws
@@ -29,7 +34,6 @@ Launched launch_bwrap(const std::vector<std::string>& bwrap_args, const cgroup::
 std::string setup_failure(int setup_fd);
 
 struct Evidence;
-struct Watch;
 
 // How the run ended, from the child's setup failure (setup_failure), the
 // starter's report and how bwrap ended; the meters are the caller's. True

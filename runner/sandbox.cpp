@@ -222,13 +222,7 @@ private:
             bwrap_command(s_.bwrap, s_.kitrun, s_.work, mode, s_.limits, program, tool_args, input_from, input_at),
             group, s_.uid, input, s_.filter);
         CgroupMeter meter(group);
-        Watched w;
-        w.main = l.pid;
-        w.out = l.out.get();
-        w.err = l.err.get();
-        w.report = l.report.get();
-        w.go = l.go.get();
-        w.stdout_file = stdout_.get();
+        Watched w = watched(l, stdout_.get());
         w.stderr_head = stderr_head;
         const Watch result = watch(w, meter, s_.limits, e);
         e.cpu_ns = group.cpu_ns() - result.cpu_baseline_ns;

@@ -97,14 +97,8 @@ bool UnitBox::start(uint64_t files, Run& run) {
     // Its start, watched as a run: a sandbox that cannot be made fails the
     // test as a sandbox of its own would.
     CgroupMeter meter(*group_);
-    Watched w;
-    w.main = bwrap_.pid;
-    w.out = bwrap_.out.get();
-    w.err = bwrap_.err.get();
-    w.report = bwrap_.report.get();
-    w.go = bwrap_.go.get();
-    Fd sink(open("/dev/null", O_WRONLY | O_CLOEXEC));
-    w.stdout_file = sink.get();
+    const Fd sink(open("/dev/null", O_WRONLY | O_CLOEXEC));
+    Watched w = watched(bwrap_, sink.get());
     w.unit = true;
     const Watch result = watch(w, meter, s_.limits, run.evidence);
     if (result.main_ended) bwrap_.pid = 0;
@@ -143,13 +137,9 @@ void UnitBox::run(const RunFiles& f, uint64_t files, Fd& stdout_file, Run& run) 
 
     Evidence& e = run.evidence;
     CgroupMeter meter(*group_);
-    Watched w;
-    w.main = bwrap_.pid;
-    w.out = out_r.get();
+    Watched w = watched(bwrap_, stdout_file.get());
+    w.out = out_r.get();  // this run's own pipes
     w.err = err_r.get();
-    w.report = bwrap_.report.get();
-    w.go = bwrap_.go.get();
-    w.stdout_file = stdout_file.get();
     w.unit = true;
     const Watch result = watch(w, meter, s_.limits, e);
     if (result.main_ended) bwrap_.pid = 0;  // waited for
