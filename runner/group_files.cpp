@@ -86,6 +86,8 @@ void GroupFiles::sample_memory() {
         if (*current > sampled_peak_) sampled_peak_ = *current;
 }
 
+std::vector<long> GroupFiles::processes() const { return members(dirs_[0]); }
+
 uint64_t GroupFiles::oom_kills() const {
     const std::string file = dirs_[0] + (version_ == Version::V2 ? "/memory.events" : "/memory.oom_control");
     const auto text = sysfile::read(file);

@@ -40,6 +40,8 @@ public:
     // reads. False when this kernel cannot.
     bool reset_peak();
     uint64_t oom_kills() const;
+    // The processes in the group now.
+    std::vector<long> processes() const;
     // SIGKILL to every member (by cgroup.kill, Linux 5.14 on, else by pid),
     // again and again until the group is empty; false when members are
     // still left after KILL_WAIT_MS.

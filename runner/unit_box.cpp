@@ -11,6 +11,7 @@
 
 #include "bwrap_command.h"
 #include "files.h"
+#include "rlimits.h"
 #include "spool.h"
 #include "starter.h"
 #include "sysfile.h"
@@ -113,7 +114,7 @@ bool UnitBox::start(uint64_t files, Run& run) {
 }
 
 void UnitBox::run(const RunFiles& f, uint64_t files, Fd& stdout_file, Run& run) {
-    if (bwrap_.pid >= 0)
+    if (group_)
         group_->limit_memory(files);
     else if (!start(files, run))
         return;
@@ -147,7 +148,10 @@ void UnitBox::run(const RunFiles& f, uint64_t files, Fd& stdout_file, Run& run) 
     e.peak_bytes = group_->peak_bytes();
     e.oom_kills = group_->oom_kills() - oom_kills;
     conclude(result, setup_failure(bwrap_.setup.get()), e);
-    alive_ = !result.main_ended && result.report && result.report->kind == starter::EXITED;
+    // The next run may come when the starter said this one ended and the
+    // group holds the sandbox's own processes alone.
+    alive_ = !result.main_ended && result.report && result.report->kind == starter::EXITED &&
+             group_->processes().size() <= static_cast<size_t>(SANDBOX_PROCESSES);
     note_full(s_, run);
     workspace::take_output(s_.work, f.task, stdout_file.get(), s_.limits, run);
 }
