@@ -19,7 +19,8 @@ namespace {
 
 const std::string CONTEST = e2e::program("contest");
 const std::string KITRUN = e2e::program("kitrun");
-constexpr int TOOL_SLOT = 55;
+// Each test its own slot: ctest runs tests side by side, and a slot in use is refused.
+constexpr int TOOL_SLOT = 55, LIMITED_TOOL_SLOT = 59;
 
 // ---- kitrun --tool ----------------------------------------------------------
 
@@ -62,7 +63,7 @@ TEST(KitrunTool, StopsAToolAtItsLimitAndRefusesBadCommandLines) {
     e2e::Sandbox s;
     s.put("spin.sh", "#!/bin/sh\nwhile :; do :; done\n");
     e2e::Result r = s.run(KITRUN, {"--tool", "--record", s.path("rec.json"), "--cpu-ms", "300", "--slot",
-                                   std::to_string(TOOL_SLOT), "--in", "spin.sh=" + s.path("spin.sh"), "--", "spin.sh"});
+                                   std::to_string(LIMITED_TOOL_SLOT), "--in", "spin.sh=" + s.path("spin.sh"), "--", "spin.sh"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(kit::parse_tool_result(s.get("rec.json")).code, outcome::TIME_LIMIT);
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{

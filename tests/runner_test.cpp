@@ -49,8 +49,10 @@ using nlohmann::json;
     if (geteuid() != 0) GTEST_SKIP() << "the sandbox runs as root (CI runs the suite so)"
 
 // Each test its own slot, so that ctest may run them side by side.
+// Each test its own slot: ctest runs tests side by side, and a slot in use is refused.
 constexpr int TABLE_SLOT = 40, SCRIPT_SLOT = 41, STATUS_SLOT = 42, ATTACK_SLOT = 44, CGROUP_SLOT = 45,
-              CONTAINER_SLOT = 46, DIRECT_SLOT = 47, SPOOL_SLOT = 48, BUSY_SLOT = 49;
+              CONTAINER_SLOT = 46, DIRECT_SLOT = 47, SPOOL_SLOT = 48, BUSY_SLOT = 49, PTY_SLOT = 51,
+              STARTER_SLOT = 53, NO_FILE_SLOT = 56, NEXT_TEST_SLOT = 57, PLANTED_SLOT = 58;
 
 // A contest of task alpha with the hostile program as alpha.exe.
 struct RunnerContest : e2e::Contest {
@@ -278,7 +280,7 @@ TEST(Runner, MemoryOutsideTheControlGroup) {
     c.test(1, "right 42\n", "42\n", std::nullopt, std::nullopt);
     c.test(2, "hold 30 42\n", "42\n", std::nullopt, std::nullopt);
     c.test(3, "right 42\n" + std::string(26 << 20, ' '), "42\n", std::nullopt, std::nullopt);
-    const e2e::Result r = c.kitrun({"--memory-mib", "48", "--slot", std::to_string(ATTACK_SLOT), "tests", "c", "alpha"});
+    const e2e::Result r = c.kitrun({"--memory-mib", "48", "--slot", std::to_string(PTY_SLOT), "tests", "c", "alpha"});
     ASSERT_EQ(r.status, 0) << r.err;
     using namespace outcome;
     EXPECT_EQ(c.times(1).second, OK);
@@ -297,7 +299,7 @@ TEST(Runner, AProgramThatEndsItsStarterHasARunTimeError) {
     RunnerContest c(2);
     c.test(1, "kill-starter\n", "42\n", std::nullopt, std::nullopt);
     c.test(2, "right 42\n", "42\n", std::nullopt, std::nullopt);
-    const e2e::Result r = c.kitrun({"--cpu-ms", "5000", "--slot", std::to_string(ATTACK_SLOT), "tests", "c", "alpha"});
+    const e2e::Result r = c.kitrun({"--cpu-ms", "5000", "--slot", std::to_string(STARTER_SLOT), "tests", "c", "alpha"});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto first = c.times(1).second;
     EXPECT_TRUE(first == outcome::RUNTIME_ERROR || first == outcome::OK) << c.get("c/alpha.run1");
@@ -315,7 +317,7 @@ TEST(Runner, NothingOfOneTestReachesTheNext) {
     c.test(1, "inherited\n", "42\n", std::nullopt, std::nullopt);
     c.test(2, "leave-behind\n", "42\n", std::nullopt, std::nullopt);
     c.test(3, "inherited\n", "42\n", std::nullopt, std::nullopt);
-    const e2e::Result r = c.kitrun({"--slot", std::to_string(ATTACK_SLOT), "tests", "c", "alpha"});
+    const e2e::Result r = c.kitrun({"--slot", std::to_string(NEXT_TEST_SLOT), "tests", "c", "alpha"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(c.times(2).second, outcome::OK) << c.get("c/alpha.run2");
     EXPECT_NE(c.get("c/alpha.ki1").find("processes 2"), std::string::npos) << c.get("c/alpha.ki1");
@@ -337,7 +339,7 @@ TEST(Runner, AProgramThatIsNoFileIsNotOpened) {
         opened = true;
         close(fd);
     });
-    const e2e::Result r = c.kitrun({"--slot", std::to_string(ATTACK_SLOT), "tests", "c", "alpha"});
+    const e2e::Result r = c.kitrun({"--slot", std::to_string(NO_FILE_SLOT), "tests", "c", "alpha"});
     const bool opened_by_kitrun = opened;
     const int reader = open(c.path("fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // lets the writer go,
     writer.join();                                                                      // even one that comes late
@@ -676,7 +678,7 @@ TEST(Runner, APlantedBwrapIsNeverRun) {
     chmod(c.path("c/bwrap").c_str(), 0755);
     for (const char* path : {"", ".", ":/usr/bin"}) {
         const e2e::Result r = c.run("/usr/bin/env", {std::string("PATH=") + path, e2e::program("kitrun"), "--slot",
-                                                     std::to_string(ATTACK_SLOT), "../tests", ".", "alpha"}, "c");
+                                                     std::to_string(PLANTED_SLOT), "../tests", ".", "alpha"}, "c");
         EXPECT_EQ(r.status, 0) << path << ": " << r.err;
         EXPECT_FALSE(c.exists("marks/ran")) << path;
         EXPECT_EQ(c.get("c/alpha.ki1"), "42\n") << path;
