@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -615,14 +616,15 @@ pid_t its_kitrun(pid_t pid) {
     return 0;
 }
 
-// The --slot of a running kitrun, from its command line.
-int slot_of(pid_t kitrun) {
-    std::ifstream in("/proc/" + std::to_string(kitrun) + "/cmdline", std::ios::binary);
-    std::vector<std::string> args;
-    for (std::string a; std::getline(in, a, '\0');) args.push_back(a);
-    for (size_t i = 0; i + 1 < args.size(); ++i)
-        if (args[i] == "--slot") return std::stoi(args[i + 1]);
-    return -1;
+// Whether a process runs whose command line is this one (its words joined by blanks).
+bool command_runs(const std::string& command) {
+    for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream in(e.path() / "cmdline", std::ios::binary);
+        std::string line(std::istreambuf_iterator<char>(in), {});
+        std::replace(line.begin(), line.end(), '\0', ' ');
+        if (line == command + " ") return true;
+    }
+    return false;
 }
 
 // contest killed (kill -9, the OOM killer) takes its runner with it: the
@@ -631,20 +633,21 @@ int slot_of(pid_t kitrun) {
 TEST(ContestGrade, ItsChildrenEndWithContest) {
     Contest k;
     k.answer_only("wall_ms = 20000\ncpu_ms = 10000\n");
-    k.program("ann", "answer", "sleep 10; cat");
+    // Found by its command line: the slot it ran on is taken by other tests' units once it is free.
+    const std::string sleeper = "sleep 10.25";
+    k.program("ann", "answer", sleeper + "; cat");
     const pid_t pid = start_contest(k, {"grade", "-j", "1", k.path("k")}, "grade.log");
     const pid_t kitrun = its_kitrun(pid);
     ASSERT_NE(kitrun, 0) << k.get("grade.log");
-    const unsigned uid = kit::SLOT_UID_BASE + static_cast<unsigned>(slot_of(kitrun));
     // The program runs once its sandbox is made: a while, on a loaded machine.
-    for (int i = 0; i < 500 && e2e::processes_of(uid) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_GT(e2e::processes_of(uid), 0) << "the program does not run";
+    for (int i = 0; i < 500 && !command_runs(sleeper); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(command_runs(sleeper)) << "the program does not run";
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
-    for (int i = 0; i < 100 && (running(kitrun) || e2e::processes_of(uid) > 0); ++i)
+    for (int i = 0; i < 100 && (running(kitrun) || command_runs(sleeper)); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(running(kitrun)) << "the runner outlived contest";
-    EXPECT_EQ(e2e::processes_of(uid), 0) << "the program outlived contest";
+    EXPECT_FALSE(command_runs(sleeper)) << "the program outlived contest";
     k.program("ann", "answer", ECHO_INPUT);
     const e2e::Result r = k.contest({"grade"});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
