@@ -60,4 +60,35 @@ TEST(RunRecord, RefusesAnythingButAWholeRecord) {
     EXPECT_THROW(kit::parse_run_record("{\"task\": "), kit::RecordError);
 }
 
+// The record is read without a tree of every value, as nlohmann's tree reads
+// it: of equal keys the last counts, keys of the kit's own nested deeper or in
+// an array count for nothing, and what the parser refuses is refused.
+TEST(RunRecord, ReadsKeysWhereTheyStandAndTheLastOfEqualOnes) {
+    const std::string whole = kit::run_record_text(sample());
+    auto with = [&](const std::string& before_task, const std::string& from, const std::string& to) {
+        std::string text = "{" + before_task + whole.substr(1);
+        if (!from.empty()) text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const kit::RunRecord later = kit::parse_run_record(with("\"cpu_ms\": 5, \"extra\": {\"a\": {\"b\": [1, {\"c\": 2}]}},", "", ""));
+    EXPECT_EQ(later.cpu_ms, 1200);
+    const kit::RunRecord earlier = kit::parse_run_record(with("", "\"stderr_truncated\": false", "\"stderr_truncated\": false, \"cpu_ms\": 7"));
+    EXPECT_EQ(earlier.cpu_ms, 7);
+    struct Case {
+        const char* name;
+        std::string text;
+    } refused[] = {
+        {"a key only in an object of its own", with("\"x\": {\"wall_ms\": 1},", "\"wall_ms\": 1300,", "")},
+        {"a key only in an array", with("\"x\": [{\"wall_ms\": 1}],", "\"wall_ms\": 1300,", "")},
+        {"a limit nested a level deeper", with("", "\"processes\": 64", "\"x\": {\"processes\": 64}")},
+        {"a later output without its size", with("", "\"sandbox\"", "\"output\": {\"from\": null}, \"sandbox\"")},
+        {"a number too large for any integer", with("", "\"cpu_ms\": 1200", "\"cpu_ms\": 1e400")},
+        {"a fraction", with("", "\"cpu_ms\": 1200", "\"cpu_ms\": 1200.0")},
+        {"text after the record", whole + "{}"},
+        {"a control character in a string", with("", "oops\\n", "oops\n")},
+        {"invalid UTF-8 in a string", with("", "oops", "o\xffps")},
+    };
+    for (const Case& c : refused) EXPECT_THROW(kit::parse_run_record(c.text), kit::RecordError) << c.name;
+}
+
 }  // namespace
