@@ -1,7 +1,7 @@
 #include "hashing.h"
 
 #include "digest.h"
-#include "fingerprints.h"
+#include "fingerprint_pass.h"
 
 namespace contest {
 
@@ -15,7 +15,7 @@ void Hasher::add_piece(std::string_view bytes) {
 
 void Hasher::add_file(const std::filesystem::path& p) {
     add("file:");
-    add_piece(file_fingerprint(p.string()));
+    add_piece(pass_fingerprint(p.string()));
 }
 
 std::string Hasher::hex() const { return digest_of(bytes_).hex(); }

@@ -5,6 +5,7 @@
 
 #include "codepages.h"
 #include "collation.h"
+#include "fingerprint_pass.h"
 #include "results_texts.h"
 #include "gradefile.h"
 #include "regular_file.h"
@@ -113,6 +114,7 @@ void rank(std::vector<ContestantResult>& cs, std::string_view locale) {
 }
 
 Results collect(const Layout& layout, const Config& config, const Contest& description) {
+    const FingerprintPass pass;
     Results res;
     res.contest = config.contest;
     std::vector<std::pair<const TaskConfig*, const ContestTask*>> tasks;

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "e2e.h"
+#include "fingerprint_pass.h"
 #include "fingerprints.h"
 
 namespace {
@@ -38,6 +39,28 @@ TEST(FingerprintStore, KeepsLastingEntriesAndRefusesAnyDamage) {
         flipped[n] ^= 0x10;
         EXPECT_TRUE(contest::decode_known(flipped).empty()) << "byte " << n;
     }
+}
+
+// Within a pass (and a pass made in it) a file is looked at once; after it,
+// and in another thread meanwhile, a change is seen.
+TEST(Fingerprints, APassLooksAtEachFileOnce) {
+    e2e::Sandbox s;
+    s.put("a", "alpha");
+    const std::string path = s.path("a"), before = file_fingerprint(path);
+    std::string other_thread;
+    {
+        const contest::FingerprintPass pass;
+        EXPECT_EQ(contest::pass_fingerprint(path), before);
+        s.put("a", "changed");
+        {
+            const contest::FingerprintPass inner;
+            EXPECT_EQ(contest::pass_fingerprint(path), before);
+        }
+        EXPECT_EQ(contest::pass_fingerprint(path), before);
+        std::thread([&] { other_thread = contest::pass_fingerprint(path); }).join();
+    }
+    EXPECT_NE(other_thread, before);
+    EXPECT_EQ(contest::pass_fingerprint(path), other_thread);
 }
 
 TEST(Fingerprints, EachFileIsReadOncePerCallUntilItChanges) {
