@@ -13,9 +13,11 @@ void Hasher::add_piece(std::string_view bytes) {
     add(bytes);
 }
 
-void Hasher::add_file(const std::filesystem::path& p) {
+void Hasher::add_file(const std::filesystem::path& p) { add_fingerprint(pass_fingerprint(p.string())); }
+
+void Hasher::add_fingerprint(std::string_view fingerprint) {
     add("file:");
-    add_piece(pass_fingerprint(p.string()));
+    add_piece(fingerprint);
 }
 
 std::string Hasher::hex() const { return digest_of(bytes_).hex(); }

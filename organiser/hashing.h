@@ -16,6 +16,8 @@ public:
     // The file's fingerprint (fingerprints.h): its bytes', or a mark of its
     // absence or of a name that is no regular file.
     void add_file(const std::filesystem::path& p);
+    // A file's fingerprint taken otherwise (read_fingerprinted), as add_file adds it.
+    void add_fingerprint(std::string_view fingerprint);
     std::string hex() const;
 
 private:

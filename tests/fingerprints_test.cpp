@@ -63,6 +63,22 @@ TEST(Fingerprints, APassLooksAtEachFileOnce) {
     EXPECT_EQ(contest::pass_fingerprint(path), other_thread);
 }
 
+// A file read for its bytes has the fingerprint that looking at it gives.
+TEST(Fingerprints, AFileReadOnceHasTheFingerprintOfALook) {
+    e2e::Sandbox s;
+    s.put("small", "0123456789");
+    s.put("large", std::string(200000, 'x'));
+    ASSERT_EQ(mkfifo(s.path("fifo").c_str(), 0644), 0);
+    for (const char* name : {"small", "large", "none", "fifo"}) {
+        const contest::FingerprintedFile f = contest::read_fingerprinted(s.path(name), 10);
+        EXPECT_EQ(f.fingerprint, file_fingerprint(s.path(name))) << name;
+        EXPECT_EQ(f.bytes.has_value(), std::string(name) == "small") << name;
+        EXPECT_EQ(f.problem.empty(), std::string(name) == "small" || std::string(name) == "none") << name;
+    }
+    EXPECT_EQ(contest::read_fingerprinted(s.path("small"), 10).bytes, "0123456789");
+    EXPECT_NE(contest::read_fingerprinted(s.path("large"), 10).problem.find("larger than 10 bytes"), std::string::npos);
+}
+
 TEST(Fingerprints, EachFileIsReadOncePerCallUntilItChanges) {
     e2e::Sandbox s;
     s.put("a", "alpha");
