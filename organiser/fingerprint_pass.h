@@ -1,11 +1,10 @@
 // One pass over many units (grade's look at which units to grade, a
-// gathering of the results) takes each file's fingerprint once: the
-// contest's description, tests and checker are inputs of every unit of a
-// task, and a contest of hundreds of contestants would look at each of them
-// hundreds of times. A pass belongs to the thread that made it and lasts
-// while nothing it looks at is written (units other threads grade meanwhile
-// each look at files of their own, once). A pass made within another is
-// part of it.
+// gathering of the results) takes the fingerprint of each of the contest's
+// own files once (Hasher::add_shared_file): its description, tests and
+// checker are inputs of every unit of a task, and a contest of hundreds of
+// contestants would look at each of them hundreds of times. A pass belongs
+// to the thread that made it and lasts while nothing it looks at is
+// written. A pass made within another is part of it.
 #pragma once
 
 #include <string>

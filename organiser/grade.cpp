@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <optional>
 #include <cstdio>
 #include <thread>
 
@@ -158,12 +157,11 @@ int cmd_grade(const std::string& dir, const Selection& sel, unsigned jobs) {
     const auto units = chosen(s, sel);
     if (!units) return EXIT_CANNOT;
     std::vector<Todo> todo;
-    // With nothing to grade, nothing is written until the results: the
-    // fingerprints taken to choose the units serve the results too.
-    std::optional<FingerprintPass> pass(std::in_place);
-    for (const Unit& u : *units)
-        if (auto t = todo_of(u, sel)) todo.push_back(std::move(*t));
-    if (!todo.empty()) pass.reset();
+    {
+        const FingerprintPass pass;
+        for (const Unit& u : *units)
+            if (auto t = todo_of(u, sel)) todo.push_back(std::move(*t));
+    }
     if (interrupted()) return EXIT_INTERRUPTED;
     if (!todo.empty() && !machine_ready(s, sel)) return EXIT_CANNOT;
     const unsigned workers = std::max(1u, std::min<unsigned>(jobs, static_cast<unsigned>(todo.size())));

@@ -2,6 +2,7 @@
 
 #include "digest.h"
 #include "fingerprint_pass.h"
+#include "fingerprints.h"
 
 namespace contest {
 
@@ -13,7 +14,9 @@ void Hasher::add_piece(std::string_view bytes) {
     add(bytes);
 }
 
-void Hasher::add_file(const std::filesystem::path& p) { add_fingerprint(pass_fingerprint(p.string())); }
+void Hasher::add_file(const std::filesystem::path& p) { add_fingerprint(file_fingerprint(p.string())); }
+
+void Hasher::add_shared_file(const std::filesystem::path& p) { add_fingerprint(pass_fingerprint(p.string())); }
 
 void Hasher::add_fingerprint(std::string_view fingerprint) {
     add("file:");
