@@ -2,6 +2,7 @@
 
 #include "json_fields.h"
 #include "record_json.h"
+#include "run_record_canonical.h"
 
 namespace kit {
 
@@ -28,6 +29,7 @@ std::string run_record_text(const RunRecord& r) {
 }
 
 RunRecord parse_run_record(std::string_view bytes) {
+    if (auto r = read_canonical_run_record(bytes)) return std::move(*r);
     const json j = json::parse(bytes);
     if (!j.is_object()) throw RecordError("not a JSON object");
     RunRecord r;
