@@ -41,8 +41,8 @@ std::string details_csv(const Results& r, char separator);
 
 // Published: what a contestant may see. Private: the runs' standard error
 // and why a unit failed too.
-// The text is handed to take a piece at a time, as it is made.
 enum class Audience { PUBLISHED, PRIVATE };
+// results.json for the audience, handed to take a piece at a time as it is made.
 void results_json(const Results& r, Audience audience, const std::function<void(std::string_view)>& take);
 
 // The pages: self-contained, no script, open from the disk.
