@@ -1,12 +1,15 @@
 #include "run_record.h"
 
 #include "json_fields.h"
+#include "record_json.h"
+#include "run_record_canonical.h"
 
 namespace kit {
 
 namespace {
 
-using json = nlohmann::json;
+// Read without a tree of every value: a contest reads thousands of records.
+using json = RecordJson;
 
 template <class T>
 T value(const json& j, const char* key) {
@@ -26,7 +29,8 @@ std::string run_record_text(const RunRecord& r) {
 }
 
 RunRecord parse_run_record(std::string_view bytes) {
-    const json j = json::parse(bytes, nullptr, false);
+    if (auto r = read_canonical_run_record(bytes)) return std::move(*r);
+    const json j = json::parse(bytes);
     if (!j.is_object()) throw RecordError("not a JSON object");
     RunRecord r;
     r.task = value<std::string>(j, "task");

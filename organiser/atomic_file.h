@@ -5,10 +5,31 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace contest {
 
-// Throws std::runtime_error naming the file when it cannot be written.
+// A file written piece by piece under its temporary name; commit() puts it
+// in place, and one not committed is removed. Throws std::runtime_error
+// naming the file when it cannot be written.
+class AtomicFile {
+public:
+    explicit AtomicFile(std::filesystem::path path);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    void write(std::string_view bytes);
+    void commit();
+
+private:
+    [[noreturn]] void fail(int error);
+
+    std::filesystem::path path_;
+    std::string tmp_;
+    int fd_ = -1;
+};
+
 void write_atomically(const std::filesystem::path& path, const std::string& bytes);
 
 }  // namespace contest

@@ -106,6 +106,31 @@ std::string file_fingerprint(const std::string& path) {
     return k.digest.hex();
 }
 
+FingerprintedFile read_fingerprinted(const std::string& path, size_t max) {
+    FingerprintedFile f;
+    StreamDigest d;
+    std::string bytes;
+    try {
+        if (!kit::read_chunks(path, [&](std::string_view chunk) {
+                d.add(chunk);
+                if (bytes.size() <= max) bytes.append(chunk.substr(0, max + 1 - bytes.size()));
+            })) {
+            f.fingerprint = ABSENT;
+            return f;
+        }
+    } catch (const kit::FileProblem& e) {
+        f.fingerprint = NOT_REGULAR;
+        f.problem = e.what();
+        return f;
+    }
+    f.fingerprint = d.done().hex();
+    if (bytes.size() > max)
+        f.problem = path + ": larger than " + std::to_string(max) + " bytes";
+    else
+        f.bytes = std::move(bytes);
+    return f;
+}
+
 FingerprintCall::FingerprintCall(std::filesystem::path store) : store_(std::move(store)) {
     auto memory = std::make_unique<Memory>();
     try {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -38,6 +39,15 @@ using KnownFiles = std::unordered_map<std::string, KnownFile>;
 // its absence or of a name that leads to no readable regular file (never
 // opened). Through the current call's memory when there is one.
 std::string file_fingerprint(const std::string& path);
+
+// A file read once for both its fingerprint (as file_fingerprint takes it,
+// without the call's memory) and its bytes, up to max of them.
+struct FingerprintedFile {
+    std::string fingerprint;
+    std::optional<std::string> bytes;  // none when there is no file, or problem says why
+    std::string problem;               // kit::FileProblem's words: no regular file, more than max bytes
+};
+FingerprintedFile read_fingerprinted(const std::string& path, size_t max);
 
 // The fingerprints of one call: made current while it lives (one at a time),
 // loaded from the store and, when anything lasting was learnt, written back

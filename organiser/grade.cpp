@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "commands.h"
+#include "fingerprint_pass.h"
 #include "fingerprints.h"
 #include "lock.h"
 #include "process.h"
@@ -156,8 +157,11 @@ int cmd_grade(const std::string& dir, const Selection& sel, unsigned jobs) {
     const auto units = chosen(s, sel);
     if (!units) return EXIT_CANNOT;
     std::vector<Todo> todo;
-    for (const Unit& u : *units)
-        if (auto t = todo_of(u, sel)) todo.push_back(std::move(*t));
+    {
+        const FingerprintPass pass;
+        for (const Unit& u : *units)
+            if (auto t = todo_of(u, sel)) todo.push_back(std::move(*t));
+    }
     if (interrupted()) return EXIT_INTERRUPTED;
     if (!todo.empty() && !machine_ready(s, sel)) return EXIT_CANNOT;
     const unsigned workers = std::max(1u, std::min<unsigned>(jobs, static_cast<unsigned>(todo.size())));

@@ -16,6 +16,11 @@ public:
     // The file's fingerprint (fingerprints.h): its bytes', or a mark of its
     // absence or of a name that is no regular file.
     void add_file(const std::filesystem::path& p);
+    // A file of the contest's own that every unit of a task follows from
+    // (its description, tests, checker): once per pass (fingerprint_pass.h).
+    void add_shared_file(const std::filesystem::path& p);
+    // A file's fingerprint taken otherwise (read_fingerprinted), as add_file adds it.
+    void add_fingerprint(std::string_view fingerprint);
     std::string hex() const;
 
 private:

@@ -5,6 +5,8 @@
 
 #include "codepages.h"
 #include "collation.h"
+#include "fingerprint_pass.h"
+#include "fingerprints.h"
 #include "results_texts.h"
 #include "gradefile.h"
 #include "regular_file.h"
@@ -15,13 +17,13 @@ namespace contest {
 
 namespace {
 
-// The run record of a test, if the runner left one. Throws kit::RecordError
-// naming the file for one that is not a whole record.
-std::optional<kit::RunRecord> read_run_record(const std::filesystem::path& p) {
+// The run record of a test from its file's bytes, if the runner left one.
+// Throws kit::RecordError naming the file for one that is not a whole record.
+std::optional<kit::RunRecord> run_record(const std::filesystem::path& p, const FingerprintedFile& f) {
     try {
-        const std::optional<std::string> bytes = kit::read_regular(p.string(), 65536);
-        if (!bytes) return std::nullopt;
-        return kit::parse_run_record(*bytes);
+        if (!f.problem.empty()) throw kit::FileProblem(f.problem);
+        if (!f.bytes) return std::nullopt;
+        return kit::parse_run_record(*f.bytes);
     } catch (const kit::FileProblem& e) {
         throw kit::RecordError(p.filename().string() + ": not a run record as the runner writes it: " + e.what());
     } catch (const kit::RecordError& e) {
@@ -55,7 +57,14 @@ TaskResult task_result(const Layout& layout, const TaskInfo& info, const TaskCon
     if (rec->state == kit::UnitState::COMPILE_ERROR) return tr;
     tr.regrade_problem = rec->regrade_problem;
     // Only the files this unit's grading left count, not ones put there since.
-    if (rec->files != files_stamp(u))
+    // Each run record is read once, for its fingerprint and its bytes.
+    std::vector<FingerprintedFile> records;
+    std::vector<std::string> fingerprints;
+    for (int t = 1; t <= run_records(u); ++t) {
+        records.push_back(read_fingerprinted(u.run_record(t).string(), 65536));
+        fingerprints.push_back(records.back().fingerprint);
+    }
+    if (rec->files != files_stamp(u, fingerprints))
         return failed(tr, u.layout->shown(u.grade_file()) + " or its run records changed since they were graded");
     kit::GradeFile g;
     try {
@@ -79,7 +88,7 @@ TaskResult task_result(const Layout& layout, const TaskInfo& info, const TaskCon
             test.criteria.push_back(c);
         }
         try {
-            test.run = read_run_record(u.run_record(t));
+            test.run = run_record(u.run_record(t), records[t - 1]);
         } catch (const kit::RecordError& e) {
             return failed(tr, e.what());
         }
@@ -113,6 +122,7 @@ void rank(std::vector<ContestantResult>& cs, std::string_view locale) {
 }
 
 Results collect(const Layout& layout, const Config& config, const Contest& description) {
+    const FingerprintPass pass;
     Results res;
     res.contest = config.contest;
     std::vector<std::pair<const TaskConfig*, const ContestTask*>> tasks;

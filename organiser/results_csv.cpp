@@ -59,22 +59,28 @@ std::string details_csv(const Results& r, char separator) {
                                       text(tx.grade), text(tx.points), text(tx.max), text(tx.message), text(tx.time_ms),
                                       text(tx.outcome), text(tx.cpu_ms), text(tx.wall_ms), text(tx.memory_kib)},
                                      separator);
+    // A row per criterion: its task's fields, its own, its test's; each part made once.
+    const std::string sep(1, separator);
     for (const auto& c : r.contestants)
         for (const auto& t : c.tasks) {
             const std::string who = csv_field(utf8(c.name)), task = csv_field(utf8(t.task)), state = state_field(tx, t);
             if (t.tests.empty()) out += csv_line({who, task, state, "", "", "", "", "", "", "", "", "", "", ""}, separator);
+            const std::string task_part = who + sep + task + sep + state + sep;
             // A test's points count only when its task was graded from its program.
             const bool counts = t.state == kit::TaskState::GRADED;
-            for (const auto& test : t.tests)
+            for (const auto& test : t.tests) {
+                std::string test_part = sep + (test.time >= 0 ? std::to_string(test.time) : "");
+                for (const std::string& f : run_fields(tx, test)) test_part += sep + f;
+                test_part += "\r\n";
                 for (size_t k = 0; k < test.criteria.size(); ++k) {
                     const Criterion& cr = test.criteria[k];
-                    std::vector<std::string> row{who, task, state, std::to_string(test.test), std::to_string(k + 1),
-                                                 std::to_string(cr.grade), counts ? std::to_string(cr.points) : state,
-                                                 std::to_string(cr.max), csv_field(cr.message),
-                                                 test.time >= 0 ? std::to_string(test.time) : ""};
-                    for (std::string& f : run_fields(tx, test)) row.push_back(std::move(f));
-                    out += csv_line(row, separator);
+                    out += task_part;
+                    out += std::to_string(test.test) + sep + std::to_string(k + 1) + sep + std::to_string(cr.grade) + sep;
+                    out += (counts ? std::to_string(cr.points) : state) + sep + std::to_string(cr.max) + sep;
+                    out += csv_field(cr.message);
+                    out += test_part;
                 }
+            }
         }
     return out;
 }

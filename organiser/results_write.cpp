@@ -38,7 +38,11 @@ void make_directory(const std::filesystem::path& dir) {
     if (ec) throw std::runtime_error(dir.string() + ": cannot be made: " + ec.message());
 }
 
-std::string json_text(const nlohmann::json& j) { return j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n"; }
+void write_json(const std::filesystem::path& path, const Results& r, Audience audience) {
+    AtomicFile file(path);
+    results_json(r, audience, [&](std::string_view text) { file.write(text); });
+    file.commit();
+}
 
 // Pages of contestants who are no longer there.
 void remove_other_pages(const std::filesystem::path& dir, const Results& r) {
@@ -56,12 +60,12 @@ void write_results(const Layout& layout, const Results& r) {
     const std::filesystem::path out = layout.results(), mine = layout.scratch() / "private";
     make_directory(out / "contestants");
     make_directory(mine);
-    write_atomically(mine / "results.json", json_text(results_json(r, Audience::PRIVATE)));
+    write_json(mine / "results.json", r, Audience::PRIVATE);
     for (const auto& [name, separator] : {std::pair{"", ','}, std::pair{"_semicolon", ';'}}) {
         write_atomically(out / ("ranking" + std::string(name) + ".csv"), ranking_csv(r, separator));
         write_atomically(out / ("details" + std::string(name) + ".csv"), details_csv(r, separator));
     }
-    write_atomically(out / "results.json", json_text(results_json(r, Audience::PUBLISHED)));
+    write_json(out / "results.json", r, Audience::PUBLISHED);
     for (size_t i = 0; i < r.contestants.size(); ++i)
         write_atomically(out / contestant_page_path(r.contestants[i]), contestant_page(r, i));
     remove_other_pages(out / "contestants", r);

@@ -10,8 +10,9 @@
 // standard error and why a unit failed. Each file is replaced whole.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "layout.h"
 #include "results.h"
@@ -41,7 +42,8 @@ std::string details_csv(const Results& r, char separator);
 // Published: what a contestant may see. Private: the runs' standard error
 // and why a unit failed too.
 enum class Audience { PUBLISHED, PRIVATE };
-nlohmann::json results_json(const Results& r, Audience audience);
+// results.json for the audience, handed to take a piece at a time as it is made.
+void results_json(const Results& r, Audience audience, const std::function<void(std::string_view)>& take);
 
 // The pages: self-contained, no script, open from the disk.
 std::string ranking_page(const Results& r);

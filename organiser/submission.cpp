@@ -66,7 +66,11 @@ std::string file_stamp(const fs::path& p) {
     return h.hex();
 }
 
-Submission find_submission(const Unit& u) {
+namespace {
+
+// What find_submission finds, without the note of sources that no language
+// compiles (which lists the unit's directory): all a fingerprint needs.
+Submission submission_in(const Unit& u) {
     Submission s;
     const CompileConfig& c = u.task->compiling;
     for (const Language& l : c.languages) {
@@ -92,6 +96,13 @@ Submission find_submission(const Unit& u) {
                       " is not run: the source is compiled";
         }
     }
+    return s;
+}
+
+}  // namespace
+
+Submission find_submission(const Unit& u) {
+    Submission s = submission_in(u);
     if (!s.language && !something_at(u.program()))
         for (const std::string& name : unknown_sources(u))
             s.note += (s.note.empty() ? "" : "; ") + name + ": no language of the contest compiles it (" +
@@ -100,7 +111,7 @@ Submission find_submission(const Unit& u) {
 }
 
 void add_submission(Hasher& h, const Unit& u) {
-    const Submission s = find_submission(u);
+    const Submission s = submission_in(u);
     if (!s.language) {
         h.add_piece("program");
         h.add_file(u.program());

@@ -1,10 +1,12 @@
 #include "unit.h"
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <nlohmann/json.hpp>
 
 #include "atomic_file.h"
+#include "fingerprints.h"
 #include "hashing.h"
 #include "process.h"
 #include "regular_file.h"
@@ -51,20 +53,28 @@ std::string unit_stamp(const Unit& u) {
     }
     for (const std::string& a : u.task->limits.runner_args()) h.add_piece(a);
     h.add_piece(u.no_sandbox ? "no sandbox" : "sandbox");
-    h.add_file(u.layout->description());
+    h.add_shared_file(u.layout->description());
     for (int t = 1; t <= u.block->tests && t <= MAXTEST; ++t) {
-        h.add_file(u.layout->tests() / kit::test_input(u.task->name, t));
-        h.add_file(u.layout->tests() / kit::reference_output(u.task->name, t));
+        h.add_shared_file(u.layout->tests() / kit::test_input(u.task->name, t));
+        h.add_shared_file(u.layout->tests() / kit::reference_output(u.task->name, t));
     }
     add_submission(h, u);
-    h.add_file(find_program(u.task->checker, u.layout->root.string()));
+    h.add_shared_file(find_program(u.task->checker, u.layout->root.string()));
     return h.hex();
 }
 
+int run_records(const Unit& u) { return std::clamp<int>(u.block->tests, 0, MAXTEST); }
+
 std::string files_stamp(const Unit& u) {
+    std::vector<std::string> records;
+    for (int t = 1; t <= run_records(u); ++t) records.push_back(file_fingerprint(u.run_record(t).string()));
+    return files_stamp(u, records);
+}
+
+std::string files_stamp(const Unit& u, const std::vector<std::string>& run_records) {
     Hasher h;
     h.add_file(u.grade_file());
-    for (int t = 1; t <= u.block->tests && t <= MAXTEST; ++t) h.add_file(u.run_record(t));
+    for (const std::string& f : run_records) h.add_fingerprint(f);
     return h.hex();
 }
 

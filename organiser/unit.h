@@ -61,6 +61,11 @@ std::string unit_stamp(const Unit& u);
 // The fingerprint of the files a graded unit left in the contestant's
 // directory that its results are read from: the grade file and run records.
 std::string files_stamp(const Unit& u);
+// The same, with the run records' fingerprints as taken while reading them
+// (read_fingerprinted): one of each of the unit's tests.
+std::string files_stamp(const Unit& u, const std::vector<std::string>& run_records);
+// How many run records a graded unit leaves: one a test.
+int run_records(const Unit& u);
 
 // The record the unit's last run left, if any and readable.
 std::optional<UnitRecord> read_record(const Unit& u);

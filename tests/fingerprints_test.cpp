@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "e2e.h"
+#include "fingerprint_pass.h"
 #include "fingerprints.h"
 
 namespace {
@@ -38,6 +39,44 @@ TEST(FingerprintStore, KeepsLastingEntriesAndRefusesAnyDamage) {
         flipped[n] ^= 0x10;
         EXPECT_TRUE(contest::decode_known(flipped).empty()) << "byte " << n;
     }
+}
+
+// Within a pass (and a pass made in it) a file is looked at once; after it,
+// and in another thread meanwhile, a change is seen.
+TEST(Fingerprints, APassLooksAtEachFileOnce) {
+    e2e::Sandbox s;
+    s.put("a", "alpha");
+    const std::string path = s.path("a"), before = file_fingerprint(path);
+    std::string other_thread;
+    {
+        const contest::FingerprintPass pass;
+        EXPECT_EQ(contest::pass_fingerprint(path), before);
+        s.put("a", "changed");
+        {
+            const contest::FingerprintPass inner;
+            EXPECT_EQ(contest::pass_fingerprint(path), before);
+        }
+        EXPECT_EQ(contest::pass_fingerprint(path), before);
+        std::thread([&] { other_thread = contest::pass_fingerprint(path); }).join();
+    }
+    EXPECT_NE(other_thread, before);
+    EXPECT_EQ(contest::pass_fingerprint(path), other_thread);
+}
+
+// A file read for its bytes has the fingerprint that looking at it gives.
+TEST(Fingerprints, AFileReadOnceHasTheFingerprintOfALook) {
+    e2e::Sandbox s;
+    s.put("small", "0123456789");
+    s.put("large", std::string(200000, 'x'));
+    ASSERT_EQ(mkfifo(s.path("fifo").c_str(), 0644), 0);
+    for (const char* name : {"small", "large", "none", "fifo"}) {
+        const contest::FingerprintedFile f = contest::read_fingerprinted(s.path(name), 10);
+        EXPECT_EQ(f.fingerprint, file_fingerprint(s.path(name))) << name;
+        EXPECT_EQ(f.bytes.has_value(), std::string(name) == "small") << name;
+        EXPECT_EQ(f.problem.empty(), std::string(name) == "small" || std::string(name) == "none") << name;
+    }
+    EXPECT_EQ(contest::read_fingerprinted(s.path("small"), 10).bytes, "0123456789");
+    EXPECT_NE(contest::read_fingerprinted(s.path("large"), 10).problem.find("larger than 10 bytes"), std::string::npos);
 }
 
 TEST(Fingerprints, EachFileIsReadOncePerCallUntilItChanges) {
