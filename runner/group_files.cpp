@@ -45,7 +45,11 @@ std::vector<long> members(const std::string& dir) {
     return pids;
 }
 
-GroupFiles::GroupFiles(Version v, std::vector<std::string> dirs) : version_(v), dirs_(std::move(dirs)) {
+GroupFiles::GroupFiles(Version v, std::vector<std::string> dirs)
+    : version_(v), dirs_(std::move(dirs)),
+      cpu_file_(v == Version::V2 ? dirs_[0] + "/cpu.stat" : dirs_[1] + "/cpuacct.usage"),
+      oom_file_(dirs_[0] + (v == Version::V2 ? "/memory.events" : "/memory.oom_control")),
+      peak_file_(dirs_[0] + (v == Version::V2 ? "/memory.peak" : "/memory.max_usage_in_bytes")) {
     for (const std::string& d : dirs_) join_.push_back(d + (v == Version::V1 ? "/tasks" : "/cgroup.procs"));
 }
 
@@ -61,21 +65,20 @@ bool GroupFiles::reset_peak() {
 }
 
 uint64_t GroupFiles::cpu_ns() const {
-    if (version_ == Version::V2) {
-        const auto text = sysfile::read(dirs_[0] + "/cpu.stat");
-        return 1000 * must_number(text ? sysfile::keyed(*text, "usage_usec") : std::nullopt, dirs_[0] + "/cpu.stat");
-    }
-    return must_number(number(sysfile::read(dirs_[1] + "/cpuacct.usage")), dirs_[1] + "/cpuacct.usage");
+    const auto text = cpu_file_.read();
+    if (version_ == Version::V2)
+        return 1000 * must_number(text ? sysfile::keyed(*text, "usage_usec") : std::nullopt, cpu_file_.path());
+    return must_number(number(text), cpu_file_.path());
 }
 
 std::optional<uint64_t> GroupFiles::peak_bytes() const {
-    if (version_ == Version::V1) return number(sysfile::read(dirs_[0] + "/memory.max_usage_in_bytes"));
+    if (version_ == Version::V1) return number(peak_file_.read());
     if (peak_fd_ >= 0) {
         char text[32];
         const ssize_t n = pread(peak_fd_, text, sizeof text - 1, 0);
         return n > 0 ? number(std::string(text, static_cast<size_t>(n))) : std::nullopt;
     }
-    if (auto peak = number(sysfile::read(dirs_[0] + "/memory.peak"))) return peak;
+    if (auto peak = number(peak_file_.read())) return peak;
     // Sampled: a lower bound of the peak. Zero is no sample of the run at all.
     return sampled_peak_ > 0 ? std::optional<uint64_t>(sampled_peak_) : std::nullopt;
 }
@@ -89,9 +92,8 @@ void GroupFiles::sample_memory() {
 std::vector<long> GroupFiles::processes() const { return members(dirs_[0]); }
 
 uint64_t GroupFiles::oom_kills() const {
-    const std::string file = dirs_[0] + (version_ == Version::V2 ? "/memory.events" : "/memory.oom_control");
-    const auto text = sysfile::read(file);
-    return must_number(text ? sysfile::keyed(*text, "oom_kill") : std::nullopt, "oom_kill of " + file);
+    const auto text = oom_file_.read();
+    return must_number(text ? sysfile::keyed(*text, "oom_kill") : std::nullopt, "oom_kill of " + oom_file_.path());
 }
 
 bool GroupFiles::kill_all() const {

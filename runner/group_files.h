@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "sysfile.h"
+
 namespace cgroup {
 
 enum class Version { V1, V2 };
@@ -53,6 +55,8 @@ protected:
 
 private:
     std::vector<std::string> join_;
+    // The meters read during and around each run, kept open.
+    mutable sysfile::Held cpu_file_, oom_file_, peak_file_;
     uint64_t sampled_peak_ = 0;
     int peak_fd_ = -1;  // v2: the memory.peak that was reset
 };

@@ -12,6 +12,23 @@ std::optional<std::string> read(const std::string& path);
 bool write(const std::string& path, const std::string& text);
 // The number after "key " on a line of a flat keyed file (memory.events, cpu.stat, memory.oom_control).
 std::optional<unsigned long long> keyed(const std::string& text, const std::string& key);
+// A kernel interface file read again and again (a meter): opened at its
+// first read and kept open, each read from its start.
+class Held {
+public:
+    explicit Held(std::string path) : path_(std::move(path)) {}
+    ~Held();
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+
+    std::optional<std::string> read();
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
+
 // The text of errno, for messages.
 std::string error_text();
 
