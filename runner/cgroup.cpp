@@ -110,7 +110,10 @@ Group::Group(Version v, const kit::RunLimits& limits, uint64_t outside_bytes, co
 }
 
 void Group::limit_memory(uint64_t outside_bytes) {
-    const std::string memory = std::to_string(total_ > outside_bytes ? total_ - outside_bytes : 0);
+    const uint64_t limit = total_ > outside_bytes ? total_ - outside_bytes : 0;
+    if (limit == limit_) return;  // as the last run's
+    limit_ = limit;
+    const std::string memory = std::to_string(limit);
     if (version_ == Version::V2) return must_write(dirs_[0] + "/memory.max", memory);
     // With swap accounting, memory plus swap too, so the program cannot swap out. Memory plus
     // swap may never be below memory: raised first when it rises (the first write fails when

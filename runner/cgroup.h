@@ -39,7 +39,8 @@ public:
     Group& operator=(const Group&) = delete;
 
 private:
-    uint64_t total_;  // the run's memory limit, before what lies outside the group
+    uint64_t total_;                // the run's memory limit, before what lies outside the group
+    std::optional<uint64_t> limit_;  // the group's memory limit as last set
 };
 
 }  // namespace cgroup

@@ -59,7 +59,7 @@ GroupFiles::~GroupFiles() {
 
 bool GroupFiles::reset_peak() {
     sampled_peak_ = 0;
-    if (version_ == Version::V1) return sysfile::write(dirs_[0] + "/memory.max_usage_in_bytes", "0");
+    if (version_ == Version::V1) return peak_file_.write("0");
     if (peak_fd_ < 0) peak_fd_ = open((dirs_[0] + "/memory.peak").c_str(), O_RDWR | O_CLOEXEC);
     return peak_fd_ >= 0 && write(peak_fd_, "reset\n", 6) == 6;
 }

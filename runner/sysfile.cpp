@@ -13,8 +13,19 @@ Held::~Held() {
     if (fd_ >= 0) close(fd_);
 }
 
+bool Held::open_once() {
+    // Read-write where it may be written, else read-only.
+    if (fd_ < 0) fd_ = open(path_.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd_ < 0) fd_ = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    return fd_ >= 0;
+}
+
+bool Held::write(const std::string& text) {
+    return open_once() && pwrite(fd_, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
+}
+
 std::optional<std::string> Held::read() {
-    if (fd_ < 0 && (fd_ = open(path_.c_str(), O_RDONLY | O_CLOEXEC)) < 0) return std::nullopt;
+    if (!open_once()) return std::nullopt;
     std::string text;
     char buf[4096];
     for (;;) {

@@ -13,7 +13,7 @@ bool write(const std::string& path, const std::string& text);
 // The number after "key " on a line of a flat keyed file (memory.events, cpu.stat, memory.oom_control).
 std::optional<unsigned long long> keyed(const std::string& text, const std::string& key);
 // A kernel interface file read again and again (a meter): opened at its
-// first read and kept open, each read from its start.
+// first use and kept open (for reading and writing), each read from its start.
 class Held {
 public:
     explicit Held(std::string path) : path_(std::move(path)) {}
@@ -22,9 +22,13 @@ public:
     Held& operator=(const Held&) = delete;
 
     std::optional<std::string> read();
+    // Writes text at its start in one write(2); false with errno set when the kernel refuses it.
+    bool write(const std::string& text);
     const std::string& path() const { return path_; }
 
 private:
+    bool open_once();
+
     std::string path_;
     int fd_ = -1;
 };

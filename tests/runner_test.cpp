@@ -52,7 +52,8 @@ using nlohmann::json;
 // Each test its own slot: ctest runs tests side by side, and a slot in use is refused.
 constexpr int TABLE_SLOT = 40, SCRIPT_SLOT = 41, STATUS_SLOT = 42, ATTACK_SLOT = 44, CGROUP_SLOT = 45,
               CONTAINER_SLOT = 46, DIRECT_SLOT = 47, SPOOL_SLOT = 48, BUSY_SLOT = 49, PTY_SLOT = 51,
-              STARTER_SLOT = 53, NO_FILE_SLOT = 56, NEXT_TEST_SLOT = 57, PLANTED_SLOT = 58;
+              STARTER_SLOT = 53, NO_FILE_SLOT = 56, NEXT_TEST_SLOT = 57, PLANTED_SLOT = 58,
+              COUNTERS_SLOT = 60;
 
 // A contest of task alpha with the hostile program as alpha.exe.
 struct RunnerContest : e2e::Contest {
@@ -305,6 +306,22 @@ TEST(Runner, AProgramThatEndsItsStarterHasARunTimeError) {
     EXPECT_TRUE(first == outcome::RUNTIME_ERROR || first == outcome::OK) << c.get("c/alpha.run1");
     EXPECT_EQ(c.times(2).second, outcome::OK) << c.get("c/alpha.run2");
     EXPECT_EQ(c.get("c/alpha.ki2"), "42\n");
+}
+
+// The tests of a task share one sandbox and its control group: each test's
+// peak memory and CPU time are its own, not the sandbox's so far.
+TEST(Runner, EachTestHasItsOwnCounters) {
+    REQUIRE_ROOT();
+    RunnerContest c(3);
+    c.test(1, "hold 40 42\n", "42\n", std::nullopt, std::nullopt);
+    c.test(2, "slow 300 42\n", "42\n", std::nullopt, std::nullopt);
+    c.test(3, "right 42\n", "42\n", std::nullopt, std::nullopt);
+    const e2e::Result r = c.kitrun({"--slot", std::to_string(COUNTERS_SLOT), "tests", "c", "alpha"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_GT(c.record(1)["peak_memory_kib"].get<int64_t>(), 40 << 10);
+    EXPECT_LT(c.record(2)["peak_memory_kib"].get<int64_t>(), 20 << 10) << "test 1's peak";
+    EXPECT_GE(c.record(2)["cpu_ms"].get<int64_t>(), 300);
+    EXPECT_LT(c.record(3)["cpu_ms"].get<int64_t>(), 100) << "test 2's CPU time";
 }
 
 // The tests of a task share one sandbox; nothing one test's program leaves
