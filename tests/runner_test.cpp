@@ -68,6 +68,15 @@ struct RunnerContest : e2e::Contest {
         std::ifstream f(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
     }
+    // A task of these test inputs (each answered by "42"), every test run on the slot, with these options.
+    RunnerContest(const std::vector<std::string>& inputs, int slot, std::vector<std::string> options = {})
+        : RunnerContest(static_cast<int>(inputs.size())) {
+        for (size_t t = 0; t < inputs.size(); ++t)
+            test(static_cast<int>(t + 1), inputs[t], "42\n", std::nullopt, std::nullopt);
+        options.insert(options.end(), {"--slot", std::to_string(slot), "tests", "c", "alpha"});
+        ran = kitrun(options);
+    }
+    e2e::Result ran;  // the run of the constructor above
     e2e::Result kitrun(const std::vector<std::string>& args, const std::string& prog = "") const {
         std::vector<std::string> a = args;
         if (prog.empty()) return run(e2e::program("kitrun"), a, ".");
@@ -261,11 +270,8 @@ TEST(Runner, ScriptsStaleFilesAndNamedTests) {
 // of the same slot (another contestant's, or a later test) to read.
 TEST(Runner, NothingPassesFromOneRunToTheNext) {
     REQUIRE_ROOT();
-    RunnerContest c(2);
-    c.test(1, "key-store 42\n", "42\n", std::nullopt, std::nullopt);
-    c.test(2, "key-fetch\n", "42\n", std::nullopt, std::nullopt);
-    const e2e::Result r = c.kitrun({"--slot", std::to_string(ATTACK_SLOT), "tests", "c", "alpha"});
-    ASSERT_EQ(r.status, 0) << r.err;
+    const RunnerContest c({"key-store 42\n", "key-fetch\n"}, ATTACK_SLOT);
+    ASSERT_EQ(c.ran.status, 0) << c.ran.err;
     EXPECT_EQ(c.get("c/alpha.ki2"), "-1\n") << "the key of test 1 reached test 2";
 }
 
@@ -297,11 +303,8 @@ TEST(Runner, MemoryOutsideTheControlGroup) {
 // the program ended normally. The next test runs as ever.
 TEST(Runner, AProgramThatEndsItsStarterHasARunTimeError) {
     REQUIRE_ROOT();
-    RunnerContest c(2);
-    c.test(1, "kill-starter\n", "42\n", std::nullopt, std::nullopt);
-    c.test(2, "right 42\n", "42\n", std::nullopt, std::nullopt);
-    const e2e::Result r = c.kitrun({"--cpu-ms", "5000", "--slot", std::to_string(STARTER_SLOT), "tests", "c", "alpha"});
-    ASSERT_EQ(r.status, 0) << r.err;
+    const RunnerContest c({"kill-starter\n", "right 42\n"}, STARTER_SLOT, {"--cpu-ms", "5000"});
+    ASSERT_EQ(c.ran.status, 0) << c.ran.err;
     const auto first = c.times(1).second;
     EXPECT_TRUE(first == outcome::RUNTIME_ERROR || first == outcome::OK) << c.get("c/alpha.run1");
     EXPECT_EQ(c.times(2).second, outcome::OK) << c.get("c/alpha.run2");
@@ -312,12 +315,8 @@ TEST(Runner, AProgramThatEndsItsStarterHasARunTimeError) {
 // peak memory and CPU time are its own, not the sandbox's so far.
 TEST(Runner, EachTestHasItsOwnCounters) {
     REQUIRE_ROOT();
-    RunnerContest c(3);
-    c.test(1, "hold 40 42\n", "42\n", std::nullopt, std::nullopt);
-    c.test(2, "slow 300 42\n", "42\n", std::nullopt, std::nullopt);
-    c.test(3, "right 42\n", "42\n", std::nullopt, std::nullopt);
-    const e2e::Result r = c.kitrun({"--slot", std::to_string(COUNTERS_SLOT), "tests", "c", "alpha"});
-    ASSERT_EQ(r.status, 0) << r.err;
+    const RunnerContest c({"hold 40 42\n", "slow 300 42\n", "right 42\n"}, COUNTERS_SLOT);
+    ASSERT_EQ(c.ran.status, 0) << c.ran.err;
     EXPECT_GT(c.record(1)["peak_memory_kib"].get<int64_t>(), 40 << 10);
     EXPECT_LT(c.record(2)["peak_memory_kib"].get<int64_t>(), 20 << 10) << "test 1's peak";
     EXPECT_GE(c.record(2)["cpu_ms"].get<int64_t>(), 300);
@@ -330,12 +329,8 @@ TEST(Runner, EachTestHasItsOwnCounters) {
 // working directory's mode, and processes. Test 3 finds what test 1 found.
 TEST(Runner, NothingOfOneTestReachesTheNext) {
     REQUIRE_ROOT();
-    RunnerContest c(3);
-    c.test(1, "inherited\n", "42\n", std::nullopt, std::nullopt);
-    c.test(2, "leave-behind\n", "42\n", std::nullopt, std::nullopt);
-    c.test(3, "inherited\n", "42\n", std::nullopt, std::nullopt);
-    const e2e::Result r = c.kitrun({"--slot", std::to_string(NEXT_TEST_SLOT), "tests", "c", "alpha"});
-    ASSERT_EQ(r.status, 0) << r.err;
+    const RunnerContest c({"inherited\n", "leave-behind\n", "inherited\n"}, NEXT_TEST_SLOT);
+    ASSERT_EQ(c.ran.status, 0) << c.ran.err;
     EXPECT_EQ(c.times(2).second, outcome::OK) << c.get("c/alpha.run2");
     EXPECT_NE(c.get("c/alpha.ki1").find("processes 2"), std::string::npos) << c.get("c/alpha.ki1");
     EXPECT_EQ(c.get("c/alpha.ki3"), c.get("c/alpha.ki1"));
