@@ -10,6 +10,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "bwrap_command.h"
 #include "rlimits.h"
 #include "unit_starter.h"
 
@@ -21,9 +22,21 @@ long long number(const char* s) { return std::strtoll(s, nullptr, 10); }
 
 // argv: the program's argument list, argv[0] its path.
 [[noreturn]] void start(int report_fd, int go_fd, const kit::RunLimits& limits, char* const* argv) {
+    settle_in(report_fd, go_fd);
+    const Report end = run_program(report_fd, go_fd, limits, argv, {});
+    report(report_fd, end.kind, end.value);
+    _exit(0);
+}
+
+}  // namespace
+
+void settle_in(int report_fd, int go_fd) {
     prctl(PR_SET_DUMPABLE, 0);  // no process of the program's uid may trace or read this one
     fcntl(report_fd, F_SETFD, FD_CLOEXEC);
     fcntl(go_fd, F_SETFD, FD_CLOEXEC);
+}
+
+Report run_program(int report_fd, int go_fd, const kit::RunLimits& limits, char* const* argv, const ChildFiles& files) {
     int exec_pipe[2];
     if (pipe2(exec_pipe, O_CLOEXEC) != 0) _exit(120);
     // The program's process is made and limited before READY, so that its
@@ -32,7 +45,11 @@ long long number(const char* s) { return std::strtoll(s, nullptr, 10); }
     if (child < 0) _exit(121);
     if (child == 0) {
         close(exec_pipe[0]);
-        if (apply_rlimits(limits, true)) {
+        int in = -1;
+        const bool handed = files.out < 0 || (dup2(files.out, 1) == 1 && dup2(files.err, 2) == 2);
+        const bool input = !files.input || (chdir(BOX) == 0 && (in = open(files.input, O_RDONLY)) >= 0 &&
+                                            dup2(in, 0) == 0 && close(in) == 0);
+        if (handed && input && apply_rlimits(limits, true)) {
             if (!go_given(go_fd)) _exit(127);
             execv(argv[0], argv);
         }
@@ -41,28 +58,25 @@ long long number(const char* s) { return std::strtoll(s, nullptr, 10); }
         _exit(127);
     }
     close(exec_pipe[1]);
+    if (files.out >= 0) {
+        close(files.out);  // the pipes end when the run's processes have all ended
+        close(files.err);
+    }
     report(report_fd, READY, 0);
     int32_t e = 0;
     ssize_t n;
     while ((n = read(exec_pipe[0], &e, sizeof e)) < 0 && errno == EINTR) {
     }
-    if (n == static_cast<ssize_t>(sizeof e)) {
-        report(report_fd, EXEC_FAILED, e);
-        _exit(0);
-    }
+    close(exec_pipe[0]);
+    if (n == static_cast<ssize_t>(sizeof e)) return {EXEC_FAILED, e};
     // Orphans of the program are reaped on the way; the program's own end is the report.
     for (;;) {
         int status = 0;
         const pid_t w = waitpid(-1, &status, 0);
-        if (w == child) {
-            report(report_fd, EXITED, status);
-            _exit(0);
-        }
+        if (w == child) return {EXITED, status};
         if (w < 0 && errno != EINTR) _exit(122);
     }
 }
-
-}  // namespace
 
 void report(int fd, int32_t kind, int32_t value) {
     const Report r = {kind, value};

@@ -44,6 +44,24 @@ inline constexpr int32_t EXITED_LAST = 4;
 std::vector<std::string> arguments(const char* mode, int report_fd, int go_fd, const kit::RunLimits& limits,
                                    const std::string& program, const std::vector<std::string>& args = {});
 
+// Makes this process a starter: no process of the program's uid may trace
+// or read it, and the report and go descriptors close when a program starts.
+void settle_in(int report_fd, int go_fd);
+
+// What the program's process is handed beyond its limits: standard output
+// and error to put in place (closed here once it has them), and the test
+// input to open as standard input in the box's working directory. None: it
+// keeps the starter's own.
+struct ChildFiles {
+    int out = -1, err = -1;
+    const char* input = nullptr;
+};
+
+// One run of the program (argv[0] its path): its process made and limited,
+// READY reported, the go awaited in it, then its end (EXEC_FAILED with the
+// exec's errno, or EXITED with its wait status), reaping orphans on the way.
+Report run_program(int report_fd, int go_fd, const kit::RunLimits& limits, char* const* argv, const ChildFiles& files);
+
 // Writes one report.
 void report(int fd, int32_t kind, int32_t value);
 

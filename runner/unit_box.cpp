@@ -11,6 +11,7 @@
 
 #include "bwrap_command.h"
 #include "files.h"
+#include "input_bind.h"
 #include "rlimits.h"
 #include "spool.h"
 #include "starter.h"
@@ -52,8 +53,9 @@ UnitBox::UnitBox(const SlotSandbox& s, const RunFiles& f) : s_(s), task_(f.task)
     lseek(f.program, 0, SEEK_SET);
     files::remove(program_);
     files::copy_to(f.program, program_, 0755, UINT64_MAX);
-    if (mount(program_.c_str(), program_.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
-        mount(nullptr, program_.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) != 0)
+    // Bound read-only onto itself, so that each bind of it is read-only from the start.
+    const Fd copy(open(program_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!copy || !bind_open_file(copy.get(), program_, true))
         throw files::Error{"cannot bind the program read-only: " + sysfile::error_text()};
 }
 

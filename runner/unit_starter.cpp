@@ -1,9 +1,7 @@
 #include "unit_starter.h"
 
-#include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
@@ -13,8 +11,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "bwrap_command.h"
-#include "rlimits.h"
 #include "starter.h"
 
 namespace unit_starter {
@@ -75,27 +71,10 @@ void end_all() {
     }
 }
 
-// The program's process: its standard files, the fresh working directory, its limits; then the go.
-[[noreturn]] void child(const int fds[2], int go_fd, int exec_pipe, const kit::RunLimits& limits,
-                        const char* program, const char* input) {
-    int in = -1;
-    if (dup2(fds[0], 1) == 1 && dup2(fds[1], 2) == 2 && chdir(BOX) == 0 &&
-        (in = open(input, O_RDONLY)) >= 0 && dup2(in, 0) == 0 && close(in) == 0 && apply_rlimits(limits, true)) {
-        if (!starter::go_given(go_fd)) _exit(127);
-        char* const argv[] = {const_cast<char*>(program), nullptr};
-        execv(program, argv);
-    }
-    const int32_t e = errno;
-    (void)!write(exec_pipe, &e, sizeof e);
-    _exit(127);
-}
-
 }  // namespace
 
 void supervise(int report_fd, int go_fd, const kit::RunLimits& limits, const char* program, const char* input) {
-    prctl(PR_SET_DUMPABLE, 0);  // no process of the program's uid may trace or read this one
-    fcntl(report_fd, F_SETFD, FD_CLOEXEC);
-    fcntl(go_fd, F_SETFD, FD_CLOEXEC);
+    starter::settle_in(report_fd, go_fd);
     Inherited first;
     first.take();
     // The sandbox is made: told as a run of nothing, so that the runner
@@ -109,40 +88,13 @@ void supervise(int report_fd, int go_fd, const kit::RunLimits& limits, const cha
         int fds[2];
         if (!receive(go_fd, command, fds)) _exit(0);  // the runner is done
         if (command != PREPARE) _exit(124);
-        int exec_pipe[2];
-        if (pipe2(exec_pipe, O_CLOEXEC) != 0) _exit(120);
-        const pid_t pid = fork();
-        if (pid < 0) _exit(121);
-        if (pid == 0) child(fds, go_fd, exec_pipe[1], limits, program, input);
-        close(exec_pipe[1]);
-        close(fds[0]);  // the pipes end when the run's processes have all ended
-        close(fds[1]);
-        starter::report(report_fd, starter::READY, 0);
-        int32_t e = 0;
-        ssize_t n;
-        while ((n = read(exec_pipe[0], &e, sizeof e)) < 0 && errno == EINTR) {
-        }
-        close(exec_pipe[0]);
-        int32_t kind = starter::EXEC_FAILED;
-        int status = e;
-        if (n != static_cast<ssize_t>(sizeof e)) {
-            // Orphans of the program are reaped on the way; the program's own end is the report.
-            kind = starter::EXITED;
-            for (;;) {
-                int s = 0;
-                const pid_t w = waitpid(-1, &s, 0);
-                if (w == pid) {
-                    status = s;
-                    break;
-                }
-                if (w < 0 && errno != EINTR) _exit(122);
-            }
-        }
+        char* const argv[] = {const_cast<char*>(program), nullptr};
+        const starter::Report end = starter::run_program(report_fd, go_fd, limits, argv, {fds[0], fds[1], input});
         end_all();
         Inherited now;
         now.take();
         const bool changed = !(now == first);
-        starter::report(report_fd, changed && kind == starter::EXITED ? starter::EXITED_LAST : kind, status);
+        starter::report(report_fd, changed && end.kind == starter::EXITED ? starter::EXITED_LAST : end.kind, end.value);
         if (changed) _exit(0);
     }
 }
